@@ -1,0 +1,305 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kUserAgent = "engine-http/1.0";
+
+std::string toLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+bool isRedirect(long status) { return status >= 300 && status < 400; }
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+const char* allowedRedirectProtocols(std::string_view url) {
+  const std::string lower = toLower(trim(url).substr(0, 8));
+  return lower.starts_with("https://") ? "https" : "http,https";
+}
+
+// ---------------------------------------------------------------------------------------
+// HttpTransfer
+
+const std::string& HttpTransfer::header(std::string_view name) const {
+  static const std::string kEmpty;
+  auto it = headers_.find(toLower(name));
+  return it == headers_.end() ? kEmpty : it->second;
+}
+
+void HttpTransfer::beginResponse(long status) {
+  // Each response (1xx, redirects, the final one) starts afresh.
+  status_ = status;
+  headers_.clear();
+  bytes_.clear();
+}
+
+void HttpTransfer::addHeaderLine(std::string_view line) {
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  std::string name = toLower(trim(line.substr(0, colon)));
+  const std::string_view value = trim(line.substr(colon + 1));
+  if (name.empty()) return;
+  auto [it, inserted] = headers_.try_emplace(std::move(name), value);
+  if (!inserted) {
+    it->second += ", ";
+    it->second += value;
+  }
+}
+
+void HttpTransfer::finish(long status, std::string error) {
+  if (status != 0) status_ = status;
+  error_ = std::move(error);
+  done_ = true;
+  progress_ = 1;
+  owner_.reset();
+  handle_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// HttpMulti: owns the multi handle and every transfer in flight.
+
+namespace detail {
+
+class HttpMulti {
+ public:
+  struct Job {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::shared_ptr<HttpTransfer> transfer;  // keeps fire-and-forget transfers alive
+  };
+
+  HttpMulti() : multi_(curl_multi_init()) {}
+
+  ~HttpMulti() {
+    while (!jobs_.empty()) end(jobs_.begin()->first, 0, "HTTP client closed");
+    if (multi_) curl_multi_cleanup(multi_);
+  }
+
+  std::shared_ptr<HttpTransfer> start(const std::shared_ptr<HttpMulti>& self, HttpRequest request);
+  void poll();
+  size_t active() const { return jobs_.size(); }
+
+  // Removes the handle from the multi handle, frees it and completes its transfer.
+  void end(CURL* easy, long status, std::string error) {
+    auto it = jobs_.find(easy);
+    if (it == jobs_.end()) return;
+    std::unique_ptr<Job> job = std::move(it->second);
+    jobs_.erase(it);
+    curl_multi_remove_handle(multi_, easy);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(job->headers);
+    job->transfer->finish(status, std::move(error));
+  }
+
+  double defaultTimeout = HttpClient::kDefaultTimeoutSeconds;
+  std::string caFile;
+
+ private:
+  static size_t onHeader(char* data, size_t size, size_t count, void* user);
+  static size_t onWrite(char* data, size_t size, size_t count, void* user);
+  static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t);
+  void complete(CURL* easy, CURLcode result);
+
+  CURLM* multi_;
+  std::unordered_map<CURL*, std::unique_ptr<Job>> jobs_;
+};
+
+size_t HttpMulti::onHeader(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<HttpTransfer*>(user);
+  const size_t n = size * count;
+  const std::string_view line(data, n);
+  if (line.starts_with("HTTP/")) {
+    long status = 0;
+    const auto space = line.find(' ');
+    if (space != std::string_view::npos) {
+      for (size_t i = space + 1;
+           i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+        status = status * 10 + (line[i] - '0');
+    }
+    transfer->beginResponse(status);
+  } else {
+    transfer->addHeaderLine(line);
+  }
+  return n;
+}
+
+size_t HttpMulti::onWrite(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<HttpTransfer*>(user);
+  const size_t n = size * count;
+  transfer->bytes_.insert(transfer->bytes_.end(), data, data + n);
+  return n;
+}
+
+int HttpMulti::onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t,
+                          curl_off_t) {
+  auto* transfer = static_cast<HttpTransfer*>(user);
+  // A followed redirect's body is not the download the caller waits for.
+  if (dlTotal > 0 && !isRedirect(transfer->status_)) {
+    const float p = std::clamp(
+        static_cast<float>(static_cast<double>(dlNow) / static_cast<double>(dlTotal)), 0.0f, 1.0f);
+    transfer->progress_ = std::max(transfer->progress_, p);
+  }
+  return 0;
+}
+
+std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>& self,
+                                               HttpRequest request) {
+  std::shared_ptr<HttpTransfer> transfer(new HttpTransfer());
+  CURL* easy = multi_ ? curl_easy_init() : nullptr;
+  if (!easy) {
+    transfer->finish(0, "HTTP client could not start a transfer");
+    return transfer;
+  }
+  auto job = std::make_unique<Job>();
+  job->easy = easy;
+  job->body = std::move(request.body);
+  job->transfer = transfer;
+  HttpTransfer* raw = transfer.get();
+
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, allowedRedirectProtocols(request.url));
+  if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+
+  const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : defaultTimeout;
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, timeout * 1000.0)));
+
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpMulti::onHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, raw);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpMulti::onWrite);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpMulti::onProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, raw);
+
+  std::string method = request.method.empty() ? "GET" : request.method;
+  for (char& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (method == "GET") {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else if (method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else {
+    if (method == "POST" || !job->body.empty()) {
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(job->body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job->body.data());
+    }
+    if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+
+  bool hasExpect = false;
+  for (const auto& [name, value] : request.headers) {
+    hasExpect = hasExpect || toLower(name) == "expect";
+    // "Name;" is curl's way to send a header with an empty value.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    job->headers = curl_slist_append(job->headers, line.c_str());
+  }
+  // No "Expect: 100-continue" round trip for bodies.
+  if (!hasExpect) job->headers = curl_slist_append(job->headers, "Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job->headers);
+
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(job->headers);
+    transfer->finish(0, "HTTP client could not start a transfer");
+    return transfer;
+  }
+  transfer->owner_ = self;
+  transfer->handle_ = easy;
+  jobs_.emplace(easy, std::move(job));
+  return transfer;
+}
+
+void HttpMulti::poll() {
+  if (!multi_ || jobs_.empty()) return;
+  int running = 0;
+  curl_multi_perform(multi_, &running);
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
+  }
+}
+
+void HttpMulti::complete(CURL* easy, CURLcode result) {
+  auto it = jobs_.find(easy);
+  if (it == jobs_.end()) return;
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  std::string error;
+  if (result != CURLE_OK) {
+    error = it->second->errorBuffer[0] ? it->second->errorBuffer : curl_easy_strerror(result);
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && isRedirect(status))
+      error = "redirect refused: " + error;
+  } else if (status >= 400) {
+    error = "HTTP " + std::to_string(status);
+  }
+  end(easy, status, std::move(error));
+}
+
+}  // namespace detail
+
+void HttpTransfer::abort() {
+  if (done_) return;
+  const auto keep = shared_from_this();
+  if (auto owner = owner_.lock()) {
+    owner->end(static_cast<CURL*>(handle_), 0, "aborted");
+  } else {
+    finish(0, "aborted");
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// HttpClient
+
+HttpClient::HttpClient() {
+  initCurlOnce();
+  multi_ = std::make_shared<detail::HttpMulti>();
+}
+
+HttpClient::~HttpClient() = default;
+
+std::shared_ptr<HttpTransfer> HttpClient::send(HttpRequest request) {
+  return multi_->start(multi_, std::move(request));
+}
+
+void HttpClient::poll() { multi_->poll(); }
+
+size_t HttpClient::active() const { return multi_->active(); }
+
+void HttpClient::setDefaultTimeout(double seconds) {
+  multi_->defaultTimeout = seconds > 0 ? seconds : kDefaultTimeoutSeconds;
+}
+
+void HttpClient::setCaFile(std::string path) { multi_->caFile = std::move(path); }
+
+}  // namespace engine

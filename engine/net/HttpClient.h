@@ -1,0 +1,99 @@
+#pragma once
+// HTTP on the libcurl multi interface. Single-threaded: send() starts a transfer and returns
+// at once; poll(), called once per frame on the main thread, drives every transfer without
+// blocking and completes the finished ones. TLS peer and host verification are always on.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/net/PercentEncode.h"
+
+namespace engine {
+
+namespace detail {
+class HttpMulti;
+}
+
+struct HttpRequest {
+  std::string method = "GET";  // "GET" or "POST"; any other verb is sent as a custom request
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;           // sent as given (UTF-8 bytes)
+  double timeoutSeconds = 0;  // 0 = the client's default
+};
+
+// The result of one request, shared between the client and whoever waits for it. A transfer
+// stays valid after its client is gone.
+class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
+ public:
+  HttpTransfer(const HttpTransfer&) = delete;
+  HttpTransfer& operator=(const HttpTransfer&) = delete;
+
+  bool done() const { return done_; }
+  // 0..1 from Content-Length while running (0 when unknown); 1 once done. Never decreases.
+  float downloadProgress() const { return done_ ? 1.0f : progress_; }
+  // Status of the last response received, 0 when none.
+  long status() const { return status_; }
+  // Empty on success; describes a transport failure, a time-out, an abort or a status >= 400.
+  const std::string& error() const { return error_; }
+  bool ok() const { return done_ && error_.empty(); }
+  // Body of the final response (kept for a status >= 400 too).
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
+  // Header of the final response; case-insensitive name; repeated headers joined by ", ".
+  const std::string& header(std::string_view name) const;
+  // Ends the transfer now: done, error "aborted". No effect once done.
+  void abort();
+
+ private:
+  friend class detail::HttpMulti;
+  HttpTransfer() = default;
+
+  void beginResponse(long status);
+  void addHeaderLine(std::string_view line);
+  void finish(long status, std::string error);
+
+  bool done_ = false;
+  float progress_ = 0;
+  long status_ = 0;
+  std::string error_;
+  std::vector<uint8_t> bytes_;
+  std::map<std::string, std::string> headers_;  // lower-case names
+  std::weak_ptr<detail::HttpMulti> owner_;
+  void* handle_ = nullptr;  // the curl easy handle while in flight
+};
+
+class HttpClient {
+ public:
+  static constexpr double kDefaultTimeoutSeconds = 30;
+  static constexpr long kMaxRedirects = 5;
+
+  HttpClient();
+  ~HttpClient();  // transfers still in flight end with an error
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Starts the request; never blocks. The transfer runs to completion even when the caller
+  // drops the returned pointer. A request that cannot be started is returned already done.
+  std::shared_ptr<HttpTransfer> send(HttpRequest request);
+  // Drives all transfers without blocking and completes finished ones; once per frame.
+  void poll();
+  size_t active() const;
+  // Applies to requests sent afterwards with timeoutSeconds 0.
+  void setDefaultTimeout(double seconds);
+  // Extra trusted certificates (PEM file) for requests sent afterwards; "" = system store.
+  void setCaFile(std::string path);
+
+ private:
+  std::shared_ptr<detail::HttpMulti> multi_;
+};
+
+// Protocols a request to `url` may be redirected to: "https" for an https original (so a
+// redirect to plain http is refused), "http,https" otherwise.
+const char* allowedRedirectProtocols(std::string_view url);
+
+}  // namespace engine
