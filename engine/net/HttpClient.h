@@ -85,7 +85,8 @@ class HttpClient {
   size_t active() const;
   // Applies to requests sent afterwards with timeoutSeconds 0.
   void setDefaultTimeout(double seconds);
-  // Extra trusted certificates (PEM file) for requests sent afterwards; "" = system store.
+  // PEM bundle of trusted roots used instead of the system bundle for requests sent afterwards;
+  // "" = system bundle. Verification stays on either way.
   void setCaFile(std::string path);
 
  private:
