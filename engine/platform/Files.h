@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file helpers on full paths. Failures are logged and reported by the return value.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::files {
+
+bool exists(const std::filesystem::path& path);
+// "" when missing or unreadable.
+std::string readText(const std::filesystem::path& path);
+std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& path);
+// Writes a temporary file in the same folder, syncs it and renames it over the target,
+// so readers see the old contents or the new, never a mix. Creates parent folders.
+// On failure the old file is left as it was and the temporary file is removed.
+bool writeAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+bool writeAtomic(const std::filesystem::path& path, std::string_view text);
+// True when the file is gone afterwards (also when it never existed).
+bool remove(const std::filesystem::path& path);
+
+}  // namespace engine::files

@@ -1,0 +1,241 @@
+#include "engine/platform/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isCorruption(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Binds text without copying; the statement is reset before the view goes away.
+bool bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+  // A null pointer would bind SQL NULL, so empty views bind "".
+  const char* data = text.empty() ? "" : text.data();
+  return sqlite3_bind_text64(stmt, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+// Resets and unbinds a statement when leaving scope.
+struct StatementUse {
+  sqlite3_stmt* stmt;
+  ~StatementUse() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) {
+  std::error_code ec;
+  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+
+  OpenResult result = ec ? OpenResult::Failed : openAt(file_.string());
+  if (result == OpenResult::Corrupt) {
+    moveAside();
+    result = openAt(file_.string());
+  }
+  if (result == OpenResult::Ok) {
+    persistent_ = true;
+    return;
+  }
+  Log::error("store: cannot use " + file_.string() + ", keeping values in memory only");
+  if (openAt(":memory:") != OpenResult::Ok) Log::error("store: cannot open an in-memory store");
+}
+
+KeyValueStore::~KeyValueStore() { closeDb(); }
+
+void KeyValueStore::closeDb() {
+  for (sqlite3_stmt** s : {&get_, &set_, &delete_, &deleteAll_}) {
+    sqlite3_finalize(*s);
+    *s = nullptr;
+  }
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void KeyValueStore::logError(const char* what) const {
+  Log::error(std::string("store: ") + what + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
+}
+
+KeyValueStore::OpenResult KeyValueStore::openAt(const std::string& target) {
+  closeDb();
+  if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    logError("open");
+    closeDb();
+    return OpenResult::Failed;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
+
+  auto fail = [&](int code, const char* what) {
+    if (isCorruption(code)) {
+      corruption_ = sqlite3_errmsg(db_);
+      closeDb();
+      return OpenResult::Corrupt;
+    }
+    logError(what);
+    closeDb();
+    return OpenResult::Failed;
+  };
+  // Runs a pragma and returns its first text cell; corruption usually shows here first.
+  auto pragma = [&](const char* sql, int& code) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string first;
+    code = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_step(stmt);
+    if (code == SQLITE_ROW) {
+      if (auto text = sqlite3_column_text(stmt, 0)) first = reinterpret_cast<const char*>(text);
+      code = SQLITE_OK;
+    } else if (code == SQLITE_DONE) {
+      code = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return first;
+  };
+
+  int code = SQLITE_OK;
+  std::string mode = pragma("PRAGMA journal_mode=WAL", code);
+  if (code != SQLITE_OK) return fail(code, "journal mode");
+  if (mode != "wal" && target != ":memory:") Log::warning("store: journal mode is " + mode + ", not wal");
+  std::string integrity = pragma("PRAGMA integrity_check", code);
+  if (code != SQLITE_OK) return fail(code, "integrity check");
+  if (integrity != "ok") {
+    // One line of the report, skipping its "*** in database main ***" heading.
+    size_t at =
+        integrity.starts_with("***") && integrity.find('\n') != std::string::npos ? integrity.find('\n') + 1 : 0;
+    corruption_ = "integrity check: " + integrity.substr(at, integrity.find('\n', at) - at);
+    closeDb();
+    return OpenResult::Corrupt;
+  }
+  if ((code = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(code, "synchronous");
+  code = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return fail(code, "create table");
+
+  struct Prepared {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  };
+  const Prepared statements[] = {
+      {&get_, "SELECT value FROM kv WHERE key = ?1"},
+      {&set_, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&delete_, "DELETE FROM kv WHERE key = ?1"},
+      {&deleteAll_, "DELETE FROM kv"},
+  };
+  for (const auto& p : statements) {
+    if (sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr) != SQLITE_OK) {
+      // A database whose kv table has some other shape is of no use to us either.
+      corruption_ = sqlite3_errmsg(db_);
+      closeDb();
+      return OpenResult::Corrupt;
+    }
+  }
+  return OpenResult::Ok;
+}
+
+void KeyValueStore::moveAside() {
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  fs::path aside = file_;
+  aside += ".corrupt-" + std::to_string(now.count());
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec); ++n) {
+    aside = file_;
+    aside += ".corrupt-" + std::to_string(now.count()) + "-" + std::to_string(n);
+  }
+  fs::rename(file_, aside, ec);
+  if (ec) {
+    Log::error("store: " + file_.string() + " is corrupt (" + corruption_ +
+               ") and cannot be moved aside: " + ec.message());
+    return;
+  }
+  // A leftover log belongs to the old file and must not be replayed into the new one.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path side = file_;
+    side += suffix;
+    if (!fs::exists(side, ec)) continue;
+    fs::path sideAside = aside;
+    sideAside += suffix;
+    fs::rename(side, sideAside, ec);
+    if (ec) fs::remove(side, ec);
+  }
+  Log::warning("store: " + file_.string() + " is corrupt (" + corruption_ + "), moved to " + aside.string() +
+               ", starting fresh");
+}
+
+bool KeyValueStore::run(sqlite3_stmt* stmt, const char* what) const {
+  int code = sqlite3_step(stmt);
+  if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
+  logError(what);
+  return false;
+}
+
+std::string KeyValueStore::getString(std::string_view key) const {
+  if (!get_) return {};
+  StatementUse use{get_};
+  if (!bindText(get_, 1, key)) {
+    logError("get");
+    return {};
+  }
+  int code = sqlite3_step(get_);
+  if (code == SQLITE_ROW) {
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+    int size = sqlite3_column_bytes(get_, 0);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+  }
+  if (code != SQLITE_DONE) logError("get");
+  return {};
+}
+
+bool KeyValueStore::has(std::string_view key) const {
+  if (!get_) return false;
+  StatementUse use{get_};
+  if (!bindText(get_, 1, key)) {
+    logError("has");
+    return false;
+  }
+  int code = sqlite3_step(get_);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) logError("has");
+  return code == SQLITE_ROW;
+}
+
+void KeyValueStore::setString(std::string_view key, std::string_view value) {
+  if (!set_) return;
+  StatementUse use{set_};
+  if (!bindText(set_, 1, key) || !bindText(set_, 2, value)) {
+    logError("set");
+    return;
+  }
+  run(set_, "set");
+}
+
+void KeyValueStore::deleteKey(std::string_view key) {
+  if (!delete_) return;
+  StatementUse use{delete_};
+  if (!bindText(delete_, 1, key)) {
+    logError("delete");
+    return;
+  }
+  run(delete_, "delete");
+}
+
+void KeyValueStore::deleteAll() {
+  if (!deleteAll_) return;
+  StatementUse use{deleteAll_};
+  run(deleteAll_, "delete all");
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// String key-value store in one SQLite file (WAL mode). Every change is committed at once.
+// Errors are logged, never thrown; a store that cannot use its file keeps working in memory.
+// Use from one thread.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class KeyValueStore {
+ public:
+  // Creates folders and the file as needed. A file that is not a database, or fails the
+  // integrity check, is renamed to "<file>.corrupt-<unix time>" and a fresh store started.
+  explicit KeyValueStore(std::filesystem::path file);
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // "" when missing.
+  std::string getString(std::string_view key) const;
+  bool has(std::string_view key) const;
+  void setString(std::string_view key, std::string_view value);
+  void deleteKey(std::string_view key);
+  void deleteAll();
+
+  const std::filesystem::path& file() const { return file_; }
+  // False when the file could not be used and the store lives in memory only.
+  bool persistent() const { return persistent_; }
+
+ private:
+  enum class OpenResult { Ok, Corrupt, Failed };
+  OpenResult openAt(const std::string& target);
+  void moveAside();
+  void closeDb();
+  bool run(sqlite3_stmt* stmt, const char* what) const;
+  void logError(const char* what) const;
+
+  std::filesystem::path file_;
+  bool persistent_ = false;
+  std::string corruption_;  // why the last open found the file unusable
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+};
+
+}  // namespace engine
