@@ -1,0 +1,30 @@
+#pragma once
+// Images as plain RGBA8 pixels, decoded and encoded through SDL2_image.
+// Needs no SDL_Init; safe to use before a window exists.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// RGBA8, rows top to bottom, no padding: rgba.size() == width * height * 4.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  bool valid() const {
+    return width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  }
+};
+
+// PNG or JPEG (any format SDL2_image reads); nullopt when the bytes are not an image.
+std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes);
+// Replaces out with PNG bytes.
+bool encodePng(const PixelImage& image, std::vector<uint8_t>& out);
+// Written atomically; creates parent folders.
+bool savePng(const PixelImage& image, const std::filesystem::path& file);
+
+}  // namespace engine
