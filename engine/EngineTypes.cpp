@@ -1,0 +1,34 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+void registerEngineTypes(TypeRegistry& r) {
+  r.add<Camera>("Camera")
+      .field("isMain", &Camera::isMain)
+      .field("orthographicSize", &Camera::orthographicSize)
+      .field("background", &Camera::background);
+  r.add<Canvas>("Canvas")
+      .field("renderMode", &Canvas::renderMode)
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("sortingLayerName", &Canvas::sortingLayerName)
+      .field("worldCamera", &Canvas::worldCamera)
+      .field("overrideSorting", &Canvas::overrideSorting);
+  r.add<Graphic>("Graphic").field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+  r.add<Image, Graphic>("Image")
+      .field("sprite", &Image::sprite)
+      .field("imageType", &Image::imageType)
+      .field("fillAmount", &Image::fillAmount)
+      .field("preserveAspect", &Image::preserveAspect);
+  r.add<Text, Graphic>("Text")
+      .field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("alignment", &Text::alignment);
+  r.add<Selectable>("Selectable").field("interactable", &Selectable::interactable);
+  r.add<Button, Selectable>("Button").field("onClick", &Button::onClick);
+}
+
+}  // namespace engine

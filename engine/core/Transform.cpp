@@ -1,0 +1,92 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+Rect Transform::parentRect() const {
+  SceneObject* p = owner_->parent();
+  if (p && p->transform().isRect()) return p->transform().rect();
+  // A root rectangle (or one under a plain transform) fills the root size around its pivot.
+  Vec2 s = rootSize_;
+  return {-0.5f * s.x, -0.5f * s.y, s.x, s.y};
+}
+
+Rect Transform::rect() const {
+  if (!isRect_) return {};
+  Vec2 size = sizeDelta_;
+  if (owner_->parent() && owner_->parent()->transform().isRect()) {
+    Rect pr = parentRect();
+    size = Vec2{(anchorMax_.x - anchorMin_.x) * pr.width, (anchorMax_.y - anchorMin_.y) * pr.height} + sizeDelta_;
+  } else if (!owner_->parent()) {
+    size = rootSize_;
+  }
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vec3 Transform::localPosition() const {
+  if (!isRect_ || !owner_->parent() || !owner_->parent()->transform().isRect()) return position_;
+  Rect pr = parentRect();
+  Vec2 amin{pr.x + anchorMin_.x * pr.width, pr.y + anchorMin_.y * pr.height};
+  Vec2 amax{pr.x + anchorMax_.x * pr.width, pr.y + anchorMax_.y * pr.height};
+  Vec2 p = amin + (amax - amin) * pivot_ + anchoredPosition_;
+  return {p.x, p.y, z_};
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+  if (!isRect_ || !owner_->parent() || !owner_->parent()->transform().isRect()) {
+    position_ = p;
+    return;
+  }
+  Vec3 now = localPosition();
+  anchoredPosition_ = anchoredPosition_ + Vec2{p.x - now.x, p.y - now.y};
+  z_ = p.z;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+  Vec3 p = rotation_.rotate(local * scale_) + localPosition();
+  if (SceneObject* parent = owner_->parent()) return parent->transform().transformPoint(p);
+  return p;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+  Vec3 p = world;
+  if (SceneObject* parent = owner_->parent()) p = parent->transform().inverseTransformPoint(world);
+  p = p - localPosition();
+  Quat inv{-rotation_.x, -rotation_.y, -rotation_.z, rotation_.w};
+  p = inv.rotate(p);
+  auto safe = [](float v) { return v == 0 ? 1.0f : v; };
+  return {p.x / safe(scale_.x), p.y / safe(scale_.y), p.z / safe(scale_.z)};
+}
+
+Vec3 Transform::position() const {
+  if (SceneObject* parent = owner_->parent()) return parent->transform().transformPoint(localPosition());
+  return localPosition();
+}
+
+void Transform::setPosition(Vec3 world) {
+  if (SceneObject* parent = owner_->parent())
+    setLocalPosition(parent->transform().inverseTransformPoint(world));
+  else
+    setLocalPosition(world);
+}
+
+Quat Transform::rotation() const {
+  if (SceneObject* parent = owner_->parent()) return parent->transform().rotation() * rotation_;
+  return rotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  if (SceneObject* parent = owner_->parent()) return parent->transform().lossyScale() * scale_;
+  return scale_;
+}
+
+void Transform::worldCorners(Vec3 out[4]) const {
+  Rect r = rect();
+  out[0] = transformPoint({r.x, r.y, 0});
+  out[1] = transformPoint({r.x, r.y + r.height, 0});
+  out[2] = transformPoint({r.x + r.width, r.y + r.height, 0});
+  out[3] = transformPoint({r.x + r.width, r.y, 0});
+}
+
+}  // namespace engine

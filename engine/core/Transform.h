@@ -1,0 +1,70 @@
+#pragma once
+// Position, rotation and scale relative to the parent; UI objects also carry rectangle data.
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+  SceneObject& object() const { return *owner_; }
+
+  // Local position. For rectangle transforms it follows the anchors and anchored position.
+  Vec3 localPosition() const;
+  void setLocalPosition(Vec3 p);
+  Quat localRotation() const { return rotation_; }
+  void setLocalRotation(Quat q) { rotation_ = q; }
+  Vec3 localEulerAngles() const { return rotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 e) { rotation_ = Quat::euler(e.x, e.y, e.z); }
+  Vec3 localScale() const { return scale_; }
+  void setLocalScale(Vec3 s) { scale_ = s; }
+
+  // World space, through the parent chain.
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+
+  // Rectangle data (UI objects).
+  bool isRect() const { return isRect_; }
+  void makeRect() { isRect_ = true; }
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  Vec2 anchoredPosition() const { return anchoredPosition_; }
+  Vec2 sizeDelta() const { return sizeDelta_; }
+  Vec2 pivot() const { return pivot_; }
+  void setAnchorMin(Vec2 v) { anchorMin_ = v; isRect_ = true; }
+  void setAnchorMax(Vec2 v) { anchorMax_ = v; isRect_ = true; }
+  void setAnchoredPosition(Vec2 v) { anchoredPosition_ = v; isRect_ = true; }
+  void setSizeDelta(Vec2 v) { sizeDelta_ = v; isRect_ = true; }
+  void setPivot(Vec2 v) { pivot_ = v; isRect_ = true; }
+  float z() const { return z_; }
+  // Own rectangle in local space (x, y is the lower-left corner relative to the pivot).
+  Rect rect() const;
+  // Four corners in world space: lower-left, upper-left, upper-right, lower-right.
+  void worldCorners(Vec3 out[4]) const;
+
+  // Size of the rectangle an unparented rectangle transform fills (a root canvas).
+  static void setRootRectSize(Vec2 size) { rootSize_ = size; }
+  static Vec2 rootRectSize() { return rootSize_; }
+
+ private:
+  Rect parentRect() const;
+
+  SceneObject* owner_;
+  Vec3 position_{};
+  Quat rotation_{};
+  Vec3 scale_{1, 1, 1};
+  bool isRect_ = false;
+  Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, anchoredPosition_{}, sizeDelta_{100, 100},
+      pivot_{0.5f, 0.5f};
+  float z_ = 0;
+  static inline Vec2 rootSize_{1920, 1080};
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/resources/AssetDecoder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/media/AudioInfo.h"
+#include "engine/media/PixelImage.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/resources/Template.h"
+
+namespace engine {
+
+const std::vector<std::string>& assetExtensions() {
+  static const std::vector<std::string> exts{"clip.json", "json", "png", "jpg", "wav", "ogg", "txt"};
+  return exts;
+}
+
+AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<const uint8_t> bytes) {
+  std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  AssetPtr out;
+  if (ext == "clip.json") {
+    auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded() || !j.contains("length")) return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->length = j["length"].get<double>();
+    out = clip;
+  } else if (ext == "json") {
+    auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded()) {
+      Log::error("bad template json: " + path);
+      return nullptr;
+    }
+    auto t = std::make_shared<Template>();
+    t->root = std::move(j);
+    out = t;
+  } else if (ext == "png" || ext == "jpg") {
+    auto img = decodeImage(bytes);
+    if (!img) return nullptr;
+    auto tex = std::make_shared<Texture>();
+    tex->image = std::move(*img);
+    tex->name = name;
+    tex->path = path;
+    out = Sprite::fromTexture(tex);
+  } else if (ext == "wav" || ext == "ogg") {
+    auto len = audioLengthSeconds(bytes);
+    if (!len) return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->length = *len;
+    clip->bytes.assign(bytes.begin(), bytes.end());
+    out = clip;
+  } else if (ext == "txt") {
+    auto t = std::make_shared<TextAsset>();
+    t->text.assign(bytes.begin(), bytes.end());
+    out = t;
+  }
+  if (out) {
+    out->name = name;
+    out->path = path;
+  }
+  return out;
+}
+
+}  // namespace engine

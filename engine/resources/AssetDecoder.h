@@ -1,0 +1,24 @@
+#pragma once
+// Turns a resource file into an asset by its extension.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+// ext without the dot: "json" (template), "clip.json" (length-only clip), "png"/"jpg" (sprite),
+// "wav"/"ogg" (clip), "txt" (text). Returns null when the bytes do not decode.
+AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<const uint8_t> bytes);
+
+// Extensions tried, in order, for a path given without one.
+const std::vector<std::string>& assetExtensions();
+
+class TextAsset : public Asset {
+ public:
+  std::string text;
+};
+
+}  // namespace engine

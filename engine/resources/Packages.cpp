@@ -1,0 +1,96 @@
+#include "engine/resources/Packages.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/ZipArchive.h"
+#include "engine/resources/AssetDecoder.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SceneSources.h"
+
+namespace engine {
+
+Package::~Package() = default;
+
+AssetPtr Package::loadAsset(const std::string& path) {
+  if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+  for (auto& ext : assetExtensions()) {
+    std::string entry = path + "." + ext;
+    if (!zip_->has(entry)) continue;
+    auto bytes = zip_->read(entry);
+    if (!bytes) continue;
+    if (auto a = decodeAsset(path, ext, *bytes)) {
+      cache_[path] = a;
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<PackageOpenOperation> Packages::openAsync(std::string file) {
+  auto op = std::make_shared<PackageOpenOperation>();
+  op->file = std::move(file);
+  pending_.push_back(op);
+  return op;
+}
+
+void Packages::poll() {
+  auto pending = std::move(pending_);
+  pending_.clear();
+  for (auto& op : pending) open(*op);
+}
+
+void Packages::open(PackageOpenOperation& op) {
+  for (auto& p : loaded_) {
+    if (p->file() == op.file) {
+      op.fail("package already loaded: " + op.file);
+      return;
+    }
+  }
+  std::string err;
+  auto zip = ZipArchive::open(op.file, &err);
+  if (!zip) {
+    op.fail("cannot open package " + op.file + ": " + err);
+    return;
+  }
+  auto pkg = std::make_shared<Package>();
+  pkg->file_ = op.file;
+  pkg->zip_ = std::move(zip);
+  std::weak_ptr<Package> weak = pkg;
+  Resources* res = &resources_;
+  for (auto& entry : pkg->zip_->entries()) {
+    if (!entry.ends_with(".scene.json")) continue;
+    auto bytes = pkg->zip_->read(entry);
+    if (!bytes) continue;
+    auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (j.is_discarded()) {
+      op.fail("bad scene file in package: " + entry);
+      return;
+    }
+    std::string stem = entry.substr(entry.find_last_of('/') == std::string::npos ? 0 : entry.find_last_of('/') + 1);
+    stem = stem.substr(0, stem.size() - std::string(".scene.json").size());
+    std::string name = j.value("name", stem);
+    pkg->scenes_.push_back(name);
+    // The source holds the package alive until unloadAll drops it.
+    sources_.add(name, SceneSource{std::move(j), [pkg, res](const std::string& path) -> AssetPtr {
+                                     if (auto a = pkg->loadAsset(path)) return a;
+                                     return res->load(path);
+                                   }});
+  }
+  (void)weak;
+  if (pkg->scenes_.empty()) {
+    op.fail("package holds no scene: " + op.file);
+    return;
+  }
+  loaded_.push_back(pkg);
+  op.package = pkg;
+  op.finish();
+}
+
+void Packages::unloadAll() {
+  for (auto& p : loaded_)
+    for (auto& s : p->scenes_) sources_.remove(s);
+  loaded_.clear();
+}
+
+}  // namespace engine
