@@ -1,0 +1,101 @@
+// pinyin-server: the app server and static resource host.
+#include "server/app.hpp"
+#include "server/options.hpp"
+
+#include <httplib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+using namespace pinyin::server;
+
+int main(int argc, char **argv) {
+  ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "pinyin-server: " << parsed.error << "\n" << kUsage;
+    return 2;
+  }
+  const Options &opt = parsed.options;
+  if (opt.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+
+  // SIGINT and SIGTERM are taken by a watcher thread that stops the server.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  Log log;
+  try {
+    Clock clock = systemClock();
+    httplib::Server server;
+    int port = opt.port;
+    if (port == 0) {
+      port = server.bind_to_any_port(opt.host);
+    } else if (!server.bind_to_port(opt.host, port)) {
+      port = -1;
+    }
+    if (port <= 0) {
+      log.error("cannot listen on " + opt.host + ":" + std::to_string(opt.port));
+      return 1;
+    }
+    std::string base = baseUrl(opt.host, port);
+
+    std::unique_ptr<Store> store = openStore(opt.db);
+    Providers providers;
+    if (opt.dev) {
+      providers.dev = std::make_shared<DevProvider>(clock, log, base + "/pages/avatar.png");
+      providers.wechat = providers.dev;
+      providers.text = providers.dev;
+    }
+    if (opt.wechat && !opt.dev) {
+      auto settings = wechatSettingsFromEnv();
+      if (!settings) {
+        log.error("--wechat needs PINYIN_WECHAT_APPID and PINYIN_WECHAT_SECRET");
+        return 2;
+      }
+      providers.wechat = makeWeChatOAuth(std::move(*settings), log);
+    }
+    if (opt.sms && !opt.dev) {
+      auto settings = textGatewaySettingsFromEnv();
+      if (!settings) {
+        log.error("--sms needs PINYIN_SMS_URL and PINYIN_SMS_TOKEN");
+        return 2;
+      }
+      providers.text = makeTextGateway(std::move(*settings), log);
+    }
+
+    AppConfig config;
+    config.fixedPhoneCode = opt.devCode;
+    App app(config, *store, StaticFiles(opt.content), providers, log, clock);
+    app.install(server);
+
+    std::thread watcher([&] {
+      int signal = 0;
+      sigwait(&stopSignals, &signal);
+      if (signal != 0) log.info("stopping on signal " + std::to_string(signal));
+      server.stop();
+    });
+
+    log.info("listening on " + base + " storage " + describeStore(opt.db) + " schema " +
+             std::to_string(store->schemaVersion()) + (opt.content ? " content " + *opt.content : " no content") +
+             (opt.dev ? " dev mode" : "") + (providers.wechat && !opt.dev ? " wechat" : "") +
+             (providers.text && !opt.dev ? " sms" : ""));
+    bool ok = server.listen_after_bind();
+    if (watcher.joinable()) {
+      pthread_kill(watcher.native_handle(), SIGTERM); // wake it when listen ended on its own
+      watcher.join();
+    }
+    log.info("stopped");
+    return ok ? 0 : 1;
+  } catch (const std::exception &e) {
+    log.error(std::string("cannot start: ") + e.what());
+    return 1;
+  }
+}

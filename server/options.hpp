@@ -1,0 +1,35 @@
+#pragma once
+// Command line of pinyin-server.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pinyin::server {
+
+inline constexpr int kDefaultPort = 8765;
+
+struct Options {
+  std::string host = "127.0.0.1";
+  int port = kDefaultPort; // 0 picks a free port
+  std::string db = "pinyin-server.db";
+  std::optional<std::string> content;
+  bool dev = false;
+  std::optional<std::string> devCode;
+  bool wechat = false; // production WeChat exchange, settings from the environment
+  bool sms = false;    // production text-message gateway, settings from the environment
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error; // empty when the command line was fine
+};
+
+ParsedOptions parseOptions(const std::vector<std::string> &args);
+
+// "http://HOST:PORT" as clients on this machine reach the server.
+std::string baseUrl(const std::string &host, int port);
+
+extern const char *const kUsage;
+
+} // namespace pinyin::server

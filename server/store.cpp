@@ -1,0 +1,35 @@
+#include "server/store.hpp"
+
+#include "server/pg_store.hpp"
+#include "server/sqlite_store.hpp"
+
+namespace pinyin::server {
+
+const char *sourceName(UserSource source) {
+  switch (source) {
+  case UserSource::wechat: return "wechat";
+  case UserSource::huawei: return "huawei";
+  case UserSource::phone: return "phone";
+  }
+  return "unknown";
+}
+
+namespace {
+bool isPgUri(const std::string &spec) {
+  return spec.starts_with("postgresql://") || spec.starts_with("postgres://");
+}
+} // namespace
+
+std::unique_ptr<Store> openStore(const std::string &spec) {
+  if (isPgUri(spec)) return std::make_unique<PgStore>(spec);
+  if (spec.starts_with("pg:")) return std::make_unique<PgStore>(spec.substr(3));
+  if (spec.starts_with("sqlite:")) return std::make_unique<SqliteStore>(spec.substr(7));
+  return std::make_unique<SqliteStore>(spec);
+}
+
+std::string describeStore(const std::string &spec) {
+  if (isPgUri(spec) || spec.starts_with("pg:")) return "postgresql";
+  return "sqlite " + (spec.starts_with("sqlite:") ? spec.substr(7) : spec);
+}
+
+} // namespace pinyin::server
