@@ -103,6 +103,10 @@ App::App(AppConfig config, Store &store, StaticFiles files, Providers providers,
 
 void App::install(httplib::Server &server) {
   server.set_payload_max_length(kMaxBodyBytes);
+  server.set_keep_alive_max_count(1000);
+  server.new_task_queue = [threads = config_.threads] {
+    return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+  };
 
   server.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
     currentError.clear();

@@ -28,6 +28,7 @@ struct AppConfig {
   std::optional<std::string> fixedPhoneCode; // development: every texted code is this one
   CodePolicy codes;
   int leaderboardRows = 50;
+  int threads = 32; // request threads; each open keep-alive connection holds one
 };
 
 class App {

@@ -73,6 +73,7 @@ int main(int argc, char **argv) {
 
     AppConfig config;
     config.fixedPhoneCode = opt.devCode;
+    config.threads = opt.threads;
     App app(config, *store, StaticFiles(opt.content), providers, log, clock);
     app.install(server);
 

@@ -9,6 +9,7 @@ const char *const kUsage = R"(usage: pinyin-server [options]
   --db SPEC           storage: a SQLite file (default pinyin-server.db), or a PostgreSQL
                       URI postgresql://... or pg:CONNINFO
   --content DIR       folder served under /res/ (pages/ inside it overrides /pages/)
+  --threads N         request threads, 1 to 1024 (default 32); each open connection holds one
   --dev               development sign-in: /dev/wxcode, /dev/hwidentity, codes to the log
   --dev-code DIGITS   with --dev: every text-message code is these six digits
   --wechat            WeChat code exchange (PINYIN_WECHAT_APPID, PINYIN_WECHAT_SECRET)
@@ -55,7 +56,8 @@ ParsedOptions parseOptions(const std::vector<std::string> &args) {
       o.wechat = true;
     } else if (arg == "--sms") {
       o.sms = true;
-    } else if (arg == "--listen" || arg == "--db" || arg == "--content" || arg == "--dev-code") {
+    } else if (arg == "--listen" || arg == "--db" || arg == "--content" || arg == "--dev-code" ||
+               arg == "--threads") {
       auto v = value();
       if (!v || v->empty()) return error(arg + " needs a value");
       if (arg == "--listen") {
@@ -64,6 +66,10 @@ ParsedOptions parseOptions(const std::vector<std::string> &args) {
         o.db = *v;
       } else if (arg == "--content") {
         o.content = *v;
+      } else if (arg == "--threads") {
+        if (!allDigits(*v) || v->size() > 4 || std::stoi(*v) < 1 || std::stoi(*v) > 1024)
+          return error("--threads wants a number from 1 to 1024");
+        o.threads = std::stoi(*v);
       } else {
         if (!validPhoneCode(*v)) return error("--dev-code wants six digits");
         o.devCode = *v;

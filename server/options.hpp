@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::string> devCode;
   bool wechat = false; // production WeChat exchange, settings from the environment
   bool sms = false;    // production text-message gateway, settings from the environment
+  int threads = 32;
   bool help = false;
 };
 

@@ -86,12 +86,13 @@ TEST(ServerOptions, CommandLine) {
   EXPECT_EQ(parsed.options.db, "x.db");
   EXPECT_EQ(parsed.options.content, "c");
   EXPECT_EQ(parsed.options.devCode, "123456");
+  EXPECT_EQ(parseOptions({"--threads", "64"}).options.threads, 64);
   EXPECT_EQ(parseOptions({"--listen", "[::1]:0"}).options.host, "::1");
   EXPECT_EQ(parseOptions({"--listen", ":8000"}).options.host, "127.0.0.1");
 
   for (const std::vector<std::string> &bad : std::vector<std::vector<std::string>>{
            {"--listen", "9000"}, {"--listen", "h:99999"}, {"--listen"}, {"--dev-code", "123456"},
-           {"--dev", "--dev-code", "12345"}, {"--bogus"}})
+           {"--dev", "--dev-code", "12345"}, {"--bogus"}, {"--threads", "0"}, {"--threads", "x"}})
     EXPECT_NE(parseOptions(bad).error, "") << bad[0];
 
   EXPECT_EQ(baseUrl("0.0.0.0", 8765), "http://127.0.0.1:8765");
