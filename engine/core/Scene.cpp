@@ -6,7 +6,7 @@ namespace engine {
 
 SceneObject* Scene::findRoot(std::string_view name) const {
   for (auto& r : roots_)
-    if (r->name() == name && !r->markedForDestroy()) return r.get();
+    if (r->name() == name) return r.get();
   return nullptr;
 }
 

@@ -91,7 +91,7 @@ SceneObject* SceneObject::find(std::string_view path) const {
     if (part.empty()) continue;
     const SceneObject* next = nullptr;
     for (auto& c : cur->children_)
-      if (c->name_ == part && !c->markedForDestroy_) {
+      if (c->name_ == part) {
         next = c.get();
         break;
       }
@@ -103,7 +103,7 @@ SceneObject* SceneObject::find(std::string_view path) const {
 
 SceneObject* SceneObject::findDeep(std::string_view name, bool includeInactive) {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
-  if (name_ == name && !markedForDestroy_) return this;
+  if (name_ == name) return this;
   for (auto& c : children_)
     if (auto* f = c->findDeep(name, includeInactive)) return f;
   return nullptr;
