@@ -540,7 +540,8 @@ void World::step(float dt) {
 
   // 3. Fixed steps.
   const float fd = time_.fixedDelta_;
-  while (fd > 0 && time_.fixedTime_ + fd <= time_.time_ + 1e-9) {
+  // The tolerance absorbs float deltas that sit just above their decimal value (0.05f, 0.1f).
+  while (fd > 0 && time_.fixedTime_ + fd <= time_.time_ + 1e-6) {
     time_.fixedTime_ += fd;
     time_.fixedSteps_++;
     size_t n = components_.size();
