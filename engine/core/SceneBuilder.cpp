@@ -32,8 +32,12 @@ struct SceneBuilder::Scope : LoadContext {
     }
     if (templateScope) {
       if (roots.empty()) return nullptr;
-      if (SceneObject* o = roots[0]->find(path)) return o;
-      return nullptr;
+      SceneObject* root = roots[0];
+      if (SceneObject* o = root->find(path)) return o;
+      // The path may also start with the root's own name.
+      size_t slash = path.find('/');
+      if (path.substr(0, slash) != root->name()) return nullptr;
+      return slash == std::string::npos ? root : root->find(path.substr(slash + 1));
     }
     size_t slash = path.find('/');
     std::string first = path.substr(0, slash);

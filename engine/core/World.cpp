@@ -184,9 +184,9 @@ SceneObject* World::instantiate(const Template& original, SceneObject* parent) {
   SceneBuilder builder(*this, original.assets);
   auto root = builder.buildTemplate(original);
   if (!root) return nullptr;
+  builder.resolve();
   root->setName(root->name() + "(Clone)");
   SceneObject* raw = root.get();
-  builder.resolve();
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(std::move(root));

@@ -1,0 +1,48 @@
+#pragma once
+// The app: a world with every type registered, the host bridge, and the frame loop.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace engine {
+class Backend;
+class HostBridge;
+}  // namespace engine
+namespace host {
+class ScriptRunner;
+}
+
+namespace pinyin {
+
+struct AppOptions {
+  std::filesystem::path assetsDir = PINYIN_ASSETS_DIR;
+  std::filesystem::path dataDir;
+  std::optional<std::string> server;     // overrides SERVER_PATH
+  std::optional<std::string> resources;  // overrides RESOURSE_PATH and FRAMEWORK_PATH
+  std::optional<int> buildType;
+  std::string firstScene = "pinyin_index";
+};
+
+// Registers every component type of the app (engine, frame, server and host parts).
+void registerAllTypes(engine::TypeRegistry& registry);
+
+class PinyinApp {
+ public:
+  PinyinApp(AppOptions options, std::unique_ptr<engine::HostBridge> host);
+  ~PinyinApp();
+
+  engine::World& world() { return *world_; }
+  // Loads the bootstrap scene; it takes effect at the end of the first frame.
+  void boot();
+  // Runs frames until the app quits, the window closes or the script ends; returns the exit status.
+  int run(engine::Backend& backend, host::ScriptRunner* script);
+
+ private:
+  AppOptions options_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace pinyin

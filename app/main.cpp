@@ -1,0 +1,112 @@
+// pinyin: the app. Options:
+//   --data DIR        persistent data folder (default: ./data)
+//   --headless        no window
+//   --script FILE     drive the app from a script (scripted host); exit status is the script's
+//   --server BASE     app server base (no trailing slash)
+//   --resources BASE  resource host base (ending in /)
+//   --build-type N    build variant for development and tests
+//   --assets DIR      built-in assets folder
+//   --clock "YYYY-MM-DD HH:MM:SS"  fixed local time
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "app/PinyinApp.h"
+#include "app/loadingMain.h"
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Parse.h"
+#include "host/scripted/ScriptRunner.h"
+#include "host/scripted/ScriptedHost.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: pinyin [--data DIR] [--headless] [--script FILE] [--server BASE] [--resources BASE]\n"
+               "              [--build-type N] [--assets DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n");
+  return 2;
+}
+
+std::optional<std::chrono::system_clock::time_point> parseClock(const std::string& text) {
+  std::tm tm{};
+  if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm)) return std::nullopt;
+  tm.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+void addAppCommands(host::ScriptRunner& runner) {
+  runner.addCommand("load", [](engine::World&, const host::ScriptRunner::Words& a) -> std::string {
+    if (a.size() < 4) return "usage: load NAME TITLE AUTOPLAY RESNAME";
+    if (a[2] != "true" && a[2] != "false") return "AUTOPLAY must be true or false";
+    auto* l = pinyin::loadingMain::instance.get();
+    if (!l) return "no loading screen";
+    l->loadScenseSyncByName(a[0], a[1], a[2] == "true", a[3]);
+    return {};
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pinyin::AppOptions options;
+  options.dataDir = "data";
+  bool headless = false;
+  std::string scriptPath, clockText;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--headless") {
+      headless = true;
+    } else if (a == "--data" || a == "--script" || a == "--server" || a == "--resources" || a == "--build-type" ||
+               a == "--assets" || a == "--clock") {
+      const char* v = value();
+      if (!v) return usage();
+      if (a == "--data") options.dataDir = v;
+      else if (a == "--script") scriptPath = v;
+      else if (a == "--server") options.server = v;
+      else if (a == "--resources") options.resources = v;
+      else if (a == "--assets") options.assetsDir = v;
+      else if (a == "--clock") clockText = v;
+      else {
+        auto n = engine::parseInt32(v);
+        if (!n || *n < 0 || *n > 32767) return usage();
+        options.buildType = *n;
+      }
+    } else {
+      return usage();
+    }
+  }
+
+  std::unique_ptr<engine::HostBridge> hostBridge;
+  host::ScriptedHost* scripted = nullptr;
+  if (!scriptPath.empty()) {
+    auto h = std::make_unique<host::ScriptedHost>();
+    scripted = h.get();
+    hostBridge = std::move(h);
+  }
+  pinyin::PinyinApp app(options, std::move(hostBridge));
+  if (!clockText.empty()) {
+    auto t = parseClock(clockText);
+    if (!t) return usage();
+    app.world().time().setLocalClock([t] { return *t; });
+  }
+
+  std::unique_ptr<host::ScriptRunner> script;
+  if (!scriptPath.empty()) {
+    std::string err;
+    script = host::ScriptRunner::fromFile(scriptPath, scripted, &err);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", err.c_str());
+      return 2;
+    }
+    addAppCommands(*script);
+  }
+
+  if (!headless) engine::Log::info("no window backend in this build yet: running headless");
+  engine::HeadlessBackend backend(/*paced=*/!script);
+  app.boot();
+  return app.run(backend, script.get());
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Drives the app from a script, one command a line ('#' starts a comment). Words are separated by
+// spaces; a word in double quotes may hold spaces and "" is the empty word. The first failing
+// check ends the run with status 1; a script that ends passes with status 0.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+class World;
+class SceneObject;
+}  // namespace engine
+
+namespace host {
+
+class ScriptedHost;
+
+class ScriptRunner {
+ public:
+  using Words = std::vector<std::string>;
+  // An extra command; returns an error text, empty on success.
+  using Command = std::function<std::string(engine::World&, const Words& args)>;
+
+  ScriptRunner(std::string text, ScriptedHost* host);
+  static std::unique_ptr<ScriptRunner> fromFile(const std::string& path, ScriptedHost* host, std::string* error);
+  // Splits a line into words; false on an unterminated quote.
+  static bool split(const std::string& line, Words& out);
+
+  void addCommand(std::string name, Command command);
+  // Called before every frame: runs commands until one needs frames to pass. Returns the exit
+  // status once the script has ended.
+  std::optional<int> beforeFrame(engine::World& world);
+
+ private:
+  struct Line {
+    int number;
+    std::string text;
+    Words words;
+  };
+  std::optional<int> fail(const Line& line, const std::string& found);
+  std::string run(engine::World& world, const Line& line, bool& yield);
+  std::string expect(engine::World& world, const Words& w);
+  engine::SceneObject* object(engine::World& world, const std::string& path, std::string& error);
+
+  std::vector<Line> lines_;
+  size_t next_ = 0;
+  int framesToWait_ = 0;
+  std::function<void(engine::World&)> afterWait_;
+  ScriptedHost* host_;
+  engine::LogCapture log_;
+  size_t logMark_ = 0;
+  size_t callMark_ = 0;
+  std::map<std::string, Command> commands_;
+  std::string parseError_;
+};
+
+}  // namespace host
