@@ -101,6 +101,10 @@ App::App(AppConfig config, Store &store, StaticFiles files, Providers providers,
     : config_(std::move(config)), store_(store), files_(std::move(files)), providers_(std::move(providers)),
       log_(log), clock_(std::move(clock)) {}
 
+void App::prepareSocket(httplib::Server &server) {
+  server.set_tcp_nodelay(true); // headers and body go out in separate writes
+}
+
 void App::install(httplib::Server &server) {
   server.set_payload_max_length(kMaxBodyBytes);
   server.set_keep_alive_max_count(1000);

@@ -35,6 +35,9 @@ class App {
 public:
   App(AppConfig config, Store &store, StaticFiles files, Providers providers, Log &log, Clock clock);
 
+  // Socket settings; they take effect only when called before the server binds.
+  static void prepareSocket(httplib::Server &server);
+
   // Registers every route, the body limit, and error and exception handling.
   void install(httplib::Server &server);
 

@@ -35,6 +35,7 @@ int main(int argc, char **argv) {
   try {
     Clock clock = systemClock();
     httplib::Server server;
+    App::prepareSocket(server);
     int port = opt.port;
     if (port == 0) {
       port = server.bind_to_any_port(opt.host);

@@ -64,6 +64,7 @@ void waitRunning(httplib::Server &server) {
 
 TestServer::TestServer(ServerSetup setup) {
   store_ = setup.store ? std::move(setup.store) : std::make_unique<SqliteStore>((dir_ / "server.db").string());
+  App::prepareSocket(server_);
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
   Providers providers;
