@@ -85,7 +85,12 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
   auto child = release();
   if (!child || !ps->world) return false;
   Component* owner = ps->owner.get();
-  if (!owner) return false;
+  if (!owner || ps->stopped) {
+    // The parent was stopped while running (its object hidden): start no child, end here.
+    child->stopped = true;
+    child->release();
+    return ps->stopped;
+  }
   child->world = ps->world;
   child->owner = ps->owner;
   child->started = true;
