@@ -3,6 +3,7 @@
 # a static file of the same size as the download reply.
 # Usage: bench/server/load.sh PATH/TO/pinyin-server [SECONDS] [CONNECTIONS]
 # Builds nothing; starts the given binary on a free port with a temp database and stops it.
+# PINYIN_BENCH_DB=SPEC uses that storage (for example a PostgreSQL URI) instead.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="${1:?usage: load.sh PATH/TO/pinyin-server [SECONDS] [CONNECTIONS]}"
@@ -20,7 +21,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$tmp/content"
-"$bin" --listen 127.0.0.1:0 --db "$tmp/bench.db" --content "$tmp/content" --dev --dev-code 123456 \
+"$bin" --listen 127.0.0.1:0 --db "${PINYIN_BENCH_DB:-$tmp/bench.db}" --content "$tmp/content" --dev --dev-code 123456 \
   2>"$tmp/server.log" &
 pid=$!
 base=
@@ -47,6 +48,7 @@ wrk.headers["Content-Type"] = "application/json"
 wrk.body = [[$body]]
 LUA
 
+echo "storage: $(sed -n 's/.* storage \([a-z]*\).*/\1/p' "$tmp/server.log")"
 echo "pinyin-server load, wrk -t2 -c$conns -d${secs}s on loopback ($(nproc) cores); reply $size bytes"
 printf '%-34s %12s %10s %10s\n' "request" "requests/s" "p50" "p99"
 run() {
