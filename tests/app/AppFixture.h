@@ -1,0 +1,69 @@
+#pragma once
+// Runs the real app (built-in scenes and templates) headless with the scripted host, a temp data
+// folder and exact frame steps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/PinyinApp.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/ZipArchive.h"
+#include "engine/ui/EventSystem.h"
+#include "host/scripted/ScriptedHost.h"
+
+namespace pinyin::test {
+
+class AppFixture : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 64.0f;
+
+  void SetUp() override {
+    engine::Log::setQuiet(true);
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("pinyin-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+    AppOptions o;
+    o.dataDir = dataDir_;
+    auto h = std::make_unique<host::ScriptedHost>();
+    host_ = h.get();
+    app_ = std::make_unique<PinyinApp>(o, std::move(h));
+    log_ = std::make_unique<engine::LogCapture>();
+  }
+  void TearDown() override {
+    log_.reset();
+    app_.reset();
+    std::filesystem::remove_all(dataDir_);
+    engine::Log::setQuiet(false);
+  }
+
+  engine::World& world() { return app_->world(); }
+  void boot() {
+    app_->boot();
+    step(1);
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world().step(kDt);
+  }
+  void advance(double seconds) { step(static_cast<int>(seconds / kDt + 0.5)); }
+  engine::SceneObject* find(const std::string& path) { return world().findPath(path); }
+  std::string scene() { return world().activeScene() ? world().activeScene()->name() : ""; }
+  // Writes NAME.tesmo into the data folder holding one scene.
+  void writePackage(const std::string& name, const std::string& sceneName) {
+    engine::ZipWriter zip(dataDir_ / (name + ".tesmo"));
+    std::string scene = R"({"name":")" + sceneName + R"(","objects":[{"name":"lessonRoot"}]})";
+    ASSERT_TRUE(zip.add(sceneName + ".scene.json",
+                        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(scene.data()), scene.size())));
+    ASSERT_TRUE(zip.close());
+  }
+
+  std::filesystem::path dataDir_;
+  host::ScriptedHost* host_ = nullptr;
+  std::unique_ptr<PinyinApp> app_;
+  std::unique_ptr<engine::LogCapture> log_;
+  static inline int counter_ = 0;
+};
+
+}  // namespace pinyin::test
