@@ -89,6 +89,8 @@ int main(int argc, char **argv) {
              std::to_string(store->schemaVersion()) + (opt.content ? " content " + *opt.content : " no content") +
              (opt.dev ? " dev mode" : "") + (providers.wechat && !opt.dev ? " wechat" : "") +
              (providers.text && !opt.dev ? " sms" : ""));
+    bool loopback = opt.host == "127.0.0.1" || opt.host == "localhost" || opt.host == "::1";
+    if (opt.dev && !loopback) log.error("dev mode on " + opt.host + ": anyone who reaches it can sign in as anyone");
     bool ok = server.listen_after_bind();
     if (watcher.joinable()) {
       pthread_kill(watcher.native_handle(), SIGTERM); // wake it when listen ended on its own
