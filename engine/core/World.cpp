@@ -547,7 +547,14 @@ void World::step(float dt) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->live_ && c->started_ && !c->destroyed_) guard(c->typeName() + ".fixedUpdate", [c] { c->fixedUpdate(); });
+      if (!c || !c->live_ || !c->started_ || c->destroyed_) continue;
+      try {
+        c->fixedUpdate();
+      } catch (const std::exception& e) {
+        Log::error(c->typeName() + ".fixedUpdate failed: " + e.what());
+      } catch (...) {
+        Log::error(c->typeName() + ".fixedUpdate failed");
+      }
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(*this);
     resumeRoutines(true);
