@@ -1,0 +1,144 @@
+#include "engine/render/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::raster {
+namespace {
+
+int to255(float v) { return static_cast<int>(std::lround(clamp01(v) * 255.0f)); }
+
+// Source-over with straight alpha; sa is 0..255.
+inline void blend(uint8_t* d, int r, int g, int b, int sa) {
+  if (sa <= 0) return;
+  if (sa >= 255) {
+    d[0] = static_cast<uint8_t>(r);
+    d[1] = static_cast<uint8_t>(g);
+    d[2] = static_cast<uint8_t>(b);
+    d[3] = 255;
+    return;
+  }
+  int ia = 255 - sa;
+  d[0] = static_cast<uint8_t>((r * sa + d[0] * ia + 127) / 255);
+  d[1] = static_cast<uint8_t>((g * sa + d[1] * ia + 127) / 255);
+  d[2] = static_cast<uint8_t>((b * sa + d[2] * ia + 127) / 255);
+  d[3] = static_cast<uint8_t>(sa + (d[3] * ia + 127) / 255);
+}
+
+// Calls fn(pixel, u, v) for every pixel centre in the quad's bounds grown by pad pixels;
+// u runs 0..1 along ex, v 0..1 along ey.
+template <typename Fn>
+void scan(PixelImage& dst, const Quad& q, float pad, Fn fn) {
+  float det = q.ex.x * q.ey.y - q.ex.y * q.ey.x;
+  if (!dst.valid() || std::abs(det) < 1e-6f) return;
+  Vec2 c[4] = {q.origin, q.origin + q.ex, q.origin + q.ey, q.origin + q.ex + q.ey};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  int ix0 = std::max(0, static_cast<int>(std::floor(x0 - pad)));
+  int iy0 = std::max(0, static_cast<int>(std::floor(y0 - pad)));
+  int ix1 = std::min(dst.width, static_cast<int>(std::ceil(x1 + pad)));
+  int iy1 = std::min(dst.height, static_cast<int>(std::ceil(y1 + pad)));
+  float inv = 1.0f / det;
+  for (int y = iy0; y < iy1; ++y) {
+    uint8_t* row = dst.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(dst.width) * 4;
+    float py = y + 0.5f - q.origin.y;
+    for (int x = ix0; x < ix1; ++x) {
+      float px = x + 0.5f - q.origin.x;
+      float u = (px * q.ey.y - py * q.ey.x) * inv;
+      float v = (q.ex.x * py - q.ex.y * px) * inv;
+      fn(row + static_cast<size_t>(x) * 4, u, v);
+    }
+  }
+}
+
+}  // namespace
+
+void clear(PixelImage& dst, Color color) {
+  uint8_t px[4] = {static_cast<uint8_t>(to255(color.r)), static_cast<uint8_t>(to255(color.g)),
+                   static_cast<uint8_t>(to255(color.b)), static_cast<uint8_t>(to255(color.a))};
+  for (size_t i = 0; i + 3 < dst.rgba.size(); i += 4) std::copy(px, px + 4, dst.rgba.begin() + static_cast<long>(i));
+}
+
+void fillRect(PixelImage& dst, int x, int y, int w, int h, Color color) {
+  int x0 = std::max(0, x), y0 = std::max(0, y);
+  int x1 = std::min(dst.width, x + w), y1 = std::min(dst.height, y + h);
+  uint8_t px[4] = {static_cast<uint8_t>(to255(color.r)), static_cast<uint8_t>(to255(color.g)),
+                   static_cast<uint8_t>(to255(color.b)), static_cast<uint8_t>(to255(color.a))};
+  for (int yy = y0; yy < y1; ++yy)
+    for (int xx = x0; xx < x1; ++xx)
+      std::copy(px, px + 4, dst.rgba.begin() + (static_cast<long>(yy) * dst.width + xx) * 4);
+}
+
+void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius) {
+  float w = q.ex.length(), h = q.ey.length();
+  if (w <= 0 || h <= 0 || color.a <= 0) return;
+  float r = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+  float hx = w / 2 - r, hy = h / 2 - r;
+  int cr = to255(color.r), cg = to255(color.g), cb = to255(color.b);
+  float ca = clamp01(color.a);
+  scan(dst, q, 1.0f, [&](uint8_t* d, float u, float v) {
+    // Signed distance to the rounded rectangle, in pixels.
+    float qx = std::abs(u * w - w / 2) - hx, qy = std::abs(v * h - h / 2) - hy;
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    float sdf = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    float cover = clamp01(0.5f - sdf);
+    if (cover > 0) blend(d, cr, cg, cb, static_cast<int>(std::lround(cover * ca * 255)));
+  });
+}
+
+void drawImage(PixelImage& dst, const Quad& q, const PixelImage& src, Rect srcRect, Color tint, bool bilinear) {
+  if (!src.valid() || srcRect.width <= 0 || srcRect.height <= 0 || tint.a <= 0) return;
+  const int sw = src.width;
+  int sx0 = std::clamp(static_cast<int>(std::floor(srcRect.x)), 0, src.width - 1);
+  int sy0 = std::clamp(static_cast<int>(std::floor(srcRect.y)), 0, src.height - 1);
+  int sx1 = std::clamp(static_cast<int>(std::ceil(srcRect.x + srcRect.width)) - 1, sx0, src.width - 1);
+  int sy1 = std::clamp(static_cast<int>(std::ceil(srcRect.y + srcRect.height)) - 1, sy0, src.height - 1);
+  const uint8_t* s = src.rgba.data();
+  auto texel = [&](int x, int y) { return s + (static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4; };
+  float tr = clamp01(tint.r), tg = clamp01(tint.g), tb = clamp01(tint.b), ta = clamp01(tint.a);
+  scan(dst, q, 0.0f, [&](uint8_t* d, float u, float v) {
+    if (u < 0 || u >= 1 || v < 0 || v >= 1) return;
+    float fx = srcRect.x + u * srcRect.width, fy = srcRect.y + v * srcRect.height;
+    float r, g, b, a;
+    if (!bilinear) {
+      const uint8_t* t = texel(std::clamp(static_cast<int>(fx), sx0, sx1), std::clamp(static_cast<int>(fy), sy0, sy1));
+      r = t[0], g = t[1], b = t[2], a = t[3];
+    } else {
+      float gx = fx - 0.5f, gy = fy - 0.5f;
+      int x0 = static_cast<int>(std::floor(gx)), y0 = static_cast<int>(std::floor(gy));
+      float ax = gx - x0, ay = gy - y0;
+      int xa = std::clamp(x0, sx0, sx1), xb = std::clamp(x0 + 1, sx0, sx1);
+      int ya = std::clamp(y0, sy0, sy1), yb = std::clamp(y0 + 1, sy0, sy1);
+      const uint8_t* t[4] = {texel(xa, ya), texel(xb, ya), texel(xa, yb), texel(xb, yb)};
+      float wgt[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
+      // Interpolate premultiplied, so transparent texels do not darken edges.
+      r = g = b = a = 0;
+      for (int i = 0; i < 4; ++i) {
+        float wa = wgt[i] * t[i][3];
+        r += t[i][0] * wa, g += t[i][1] * wa, b += t[i][2] * wa, a += wa;
+      }
+      if (a <= 0) return;
+      r /= a, g /= a, b /= a;
+    }
+    blend(d, static_cast<int>(r * tr + 0.5f), static_cast<int>(g * tg + 0.5f), static_cast<int>(b * tb + 0.5f),
+          static_cast<int>(a * ta + 0.5f));
+  });
+}
+
+void drawMask(PixelImage& dst, const Quad& q, const Mask& mask, Color color) {
+  if (mask.width <= 0 || mask.height <= 0 || color.a <= 0) return;
+  int cr = to255(color.r), cg = to255(color.g), cb = to255(color.b);
+  float ca = clamp01(color.a);
+  scan(dst, q, 0.0f, [&](uint8_t* d, float u, float v) {
+    if (u < 0 || u >= 1 || v < 0 || v >= 1) return;
+    int mx = std::min(static_cast<int>(u * mask.width), mask.width - 1);
+    int my = std::min(static_cast<int>(v * mask.height), mask.height - 1);
+    int a = mask.alpha[static_cast<size_t>(my) * static_cast<size_t>(mask.width) + static_cast<size_t>(mx)];
+    if (a) blend(d, cr, cg, cb, static_cast<int>(std::lround(a * ca)));
+  });
+}
+
+}  // namespace engine::raster

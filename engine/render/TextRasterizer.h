@@ -1,0 +1,63 @@
+#pragma once
+// Text to alpha masks through SDL2_ttf, with fonts cached per pixel size and masks per text.
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/render/Raster.h"
+
+namespace engine {
+
+class TextRasterizer {
+ public:
+  // Noto Sans CJK SC: face 2 of the Noto CJK collection (hanzi and every tone-marked letter).
+  static std::filesystem::path defaultFontFile();
+  static constexpr int kDefaultFace = 2;
+
+  explicit TextRasterizer(std::filesystem::path fontFile = defaultFontFile(), int face = kDefaultFace,
+                          size_t maxCachedMasks = 1024);
+  ~TextRasterizer();
+  TextRasterizer(const TextRasterizer&) = delete;
+  TextRasterizer& operator=(const TextRasterizer&) = delete;
+
+  // The mask of text at pixelSize, wrapped at wrapWidth pixels (0: at newlines only), lines
+  // aligned 0 left, 1 centre, 2 right. Null for empty text or when the font cannot open.
+  // Valid until the next call.
+  const raster::Mask* render(std::string_view text, int pixelSize, int wrapWidth = 0, int lineAlign = 0);
+  // Unity-style rich-text tags (<b>, <i>, <color=..>, <size=..>) removed; the text is drawn plain.
+  static std::string stripTags(std::string_view text);
+
+  size_t cachedMasks() const { return masks_.size(); }
+  size_t openFonts() const { return fonts_.size(); }
+
+ private:
+  struct FontCloser {
+    void operator()(void* font) const;
+  };
+  using Key = std::tuple<int, int, int, std::string>;
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    raster::Mask mask;
+    std::list<Key>::iterator use;
+  };
+  void* font(int pixelSize);
+
+  std::filesystem::path file_;
+  int face_;
+  size_t maxMasks_;
+  bool ttfReady_ = false;
+  bool warned_ = false;
+  std::map<int, std::unique_ptr<void, FontCloser>> fonts_;
+  std::unordered_map<Key, Entry, KeyHash> masks_;
+  std::list<Key> lru_;  // most recent first
+};
+
+}  // namespace engine
