@@ -41,6 +41,9 @@ class CloneContext {
 };
 
 std::string refPath(const nlohmann::json& j);  // {"ref": "..."} or "..." -> path
+// The first live component of type T on o; defined with SceneObject.
+template <typename T>
+T* componentOf(SceneObject* o);
 
 template <typename T, typename Enable = void>
 struct FieldCodec {
@@ -79,7 +82,7 @@ struct FieldCodec<Ref<T>> {
       if constexpr (std::is_same_v<T, SceneObject>)
         f.reset(o);
       else
-        f.reset(o ? o->template getComponent<T>() : nullptr);
+        f.reset(o ? componentOf<T>(o) : nullptr);
     });
   }
   static void copy(Ref<T>& d, const Ref<T>& s, CloneContext& ctx) { d.reset(ctx.remap(s.get())); }

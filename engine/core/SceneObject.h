@@ -94,6 +94,11 @@ class SceneObject : public Tracked {
 namespace engine {
 
 template <typename T>
+T* componentOf(SceneObject* o) {
+  return o->getComponent<T>();
+}
+
+template <typename T>
 T* SceneObject::getComponent() const {
   for (auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;

@@ -46,9 +46,13 @@ TEST_F(FrameTest, CatalogueLooksUpKeysOnly) {
                {"vn", "43vn"}, {"a", "01a"},          {"ying", "63ying"}, {"", std::nullopt}};
   for (auto& c : cases) EXPECT_EQ(g->sceneFor(c.key), c.scene) << c.key;
   // Scene names never occur inside another name except at its own boundary.
-  for (auto& a : lessonCatalogue())
-    for (auto& b : lessonCatalogue())
-      if (std::string(a.scene) != b.scene) EXPECT_EQ(std::string(b.scene).find(a.scene), std::string::npos);
+  for (auto& a : lessonCatalogue()) {
+    for (auto& b : lessonCatalogue()) {
+      if (std::string(a.scene) != b.scene) {
+        EXPECT_EQ(std::string(b.scene).find(a.scene), std::string::npos);
+      }
+    }
+  }
 }
 
 class BackKeyTest : public AppFixture {
