@@ -7,6 +7,7 @@
 #include "engine/resources/AssetDecoder.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneSources.h"
+#include "engine/resources/Template.h"
 
 namespace engine {
 
@@ -20,6 +21,11 @@ AssetPtr Package::loadAsset(const std::string& path) {
     auto bytes = zip_->read(entry);
     if (!bytes) continue;
     if (auto a = decodeAsset(path, ext, *bytes)) {
+      if (auto t = std::dynamic_pointer_cast<Template>(a); t && !t->assets)
+        t->assets = [self = self_](const std::string& p) -> AssetPtr {
+          auto pkg = self.lock();
+          return pkg ? pkg->loadAsset(p) : nullptr;
+        };
       cache_[path] = a;
       return a;
     }
@@ -56,7 +62,7 @@ void Packages::open(PackageOpenOperation& op) {
   auto pkg = std::make_shared<Package>();
   pkg->file_ = op.file;
   pkg->zip_ = std::move(zip);
-  std::weak_ptr<Package> weak = pkg;
+  pkg->self_ = pkg;
   Resources* res = &resources_;
   for (auto& entry : pkg->zip_->entries()) {
     if (!entry.ends_with(".scene.json")) continue;
@@ -77,7 +83,6 @@ void Packages::open(PackageOpenOperation& op) {
                                      return res->load(path);
                                    }});
   }
-  (void)weak;
   if (pkg->scenes_.empty()) {
     op.fail("package holds no scene: " + op.file);
     return;

@@ -28,6 +28,7 @@ class Package {
   std::vector<std::string> scenes_;
   std::unique_ptr<ZipArchive> zip_;
   std::map<std::string, AssetPtr> cache_;
+  std::weak_ptr<Package> self_;  // lent to the package's templates, so they find its media
 };
 
 class PackageOpenOperation : public AsyncOperation {
