@@ -108,7 +108,7 @@ class Hook : public Component {
 };
 
 class WorldFixture : public ::testing::Test {
- protected:
+ public:
   WorldFixture() {
     journal().clear();
     std::filesystem::create_directories(assets_ / "builtin");
