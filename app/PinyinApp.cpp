@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "host/scripted/ScriptRunner.h"
 #include "net/NetTypes.h"
+#include "progress/ProgressTypes.h"
 
 namespace pinyin {
 
@@ -19,6 +20,7 @@ void registerAllTypes(engine::TypeRegistry& registry) {
   engine::registerEngineTypes(registry);
   registerAppTypes(registry);
   registerNetTypes(registry);
+  registerProgressTypes(registry);
 }
 
 PinyinApp::PinyinApp(AppOptions options, std::unique_ptr<engine::HostBridge> host) : options_(std::move(options)) {

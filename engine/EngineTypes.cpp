@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -29,6 +30,17 @@ void registerEngineTypes(TypeRegistry& r) {
       .field("alignment", &Text::alignment);
   r.add<Selectable>("Selectable").field("interactable", &Selectable::interactable);
   r.add<Button, Selectable>("Button").field("onClick", &Button::onClick);
+  r.add<Toggle, Selectable>("Toggle")
+      .field("isOn", &Toggle::isOn)
+      .field("graphic", &Toggle::graphic)
+      .field("onValueChanged", &Toggle::onValueChanged)
+      .method("setIsOn", &Toggle::setIsOnBound);
+  r.add<Dropdown, Selectable>("Dropdown")
+      .field("options", &Dropdown::options)
+      .field("value", &Dropdown::value)
+      .field("captionText", &Dropdown::captionText)
+      .field("onValueChanged", &Dropdown::onValueChanged)
+      .method("setValue", &Dropdown::setValueBound);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "net/NetTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "net/httpRequest.h"
 #include "net/mySdk.h"
+#include "net/utils.h"
 
 namespace pinyin {
 
@@ -16,6 +18,8 @@ void registerNetTypes(engine::TypeRegistry& r) {
       .method("installApk", &mySdk::installApk)
       .method("ouApp", &mySdk::ouApp)
       .method("voiceCallback", &mySdk::voiceCallback);
+  r.add<httpRequest>("httpRequest");
+  r.add<utils>("utils");
 }
 
 }  // namespace pinyin

@@ -1,0 +1,45 @@
+#include "net/httpRequest.h"
+
+#include "engine/core/World.h"
+#include "engine/net/HttpSystem.h"
+#include "engine/platform/Log.h"
+
+namespace pinyin {
+
+httpRequest& httpRequest::Instance() {
+  if (auto* h = _instance.get()) return *h;
+  engine::World& world = *engine::World::current();
+  auto* h = world.createObject("HttpRestful")->addComponent<httpRequest>();
+  _instance = h;
+  return *h;
+}
+
+std::shared_ptr<engine::HttpTransfer> httpRequest::send(engine::World& world, engine::HttpRequest request) {
+  return engine::http(world).send(std::move(request));
+}
+
+void httpRequest::Get(const std::string& url, ActionResult actionResult) {
+  engine::HttpRequest r;
+  r.url = url;
+  startRoutine(run(std::move(r), std::move(actionResult)));
+}
+
+void httpRequest::Post(const std::string& url, const std::string& data, ActionResult actionResult,
+                       const std::string& contentType) {
+  engine::HttpRequest r;
+  r.method = "POST";
+  r.url = url;
+  r.body = data;
+  r.headers.emplace_back("content-type", contentType);
+  startRoutine(run(std::move(r), std::move(actionResult)));
+}
+
+engine::Routine httpRequest::run(engine::HttpRequest request, ActionResult actionResult) {
+  auto t = send(world(), std::move(request));
+  co_await engine::waitFor(t);
+  bool ok = t->error().empty();
+  if (!ok) engine::Log::warning("request failed: " + t->error());
+  if (actionResult) actionResult(ok, ok ? t->text() : t->error());
+}
+
+}  // namespace pinyin

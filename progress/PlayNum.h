@@ -1,0 +1,64 @@
+#pragma once
+// The player record: played lessons, today's count, parental settings and wrong characters,
+// mirrored on the app server for the signed-in user.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace pinyin {
+
+class PlayNum : public engine::Component {
+ public:
+  static inline engine::Ref<PlayNum> instance;
+
+  std::string toDay;
+  std::string PlayeDay;
+  int PlayNnm = 0;
+  std::string alreadyPlayscName;
+  std::vector<std::string> scenesName;
+  int canNnm = 2;
+  bool iscanNnm = true;
+  bool isalreadyPlayscName = true;
+  int CuowuNum = 0;
+  std::string CuowuZi;
+  std::vector<std::string> AllPlayerDaTa;
+  std::map<std::string, std::string> playerdata;
+
+  void start() override;
+
+  void InitializePlayerDaTa();
+  void Setplayerdata();
+  std::string PlayerDaTa();
+  // Takes the fields back from playerdata; false when a count is not a number.
+  bool newlayDaTa();
+  void AddPlayNnm(std::string scName);
+  void changeSetting(int cannnm, bool iscannnm, bool isalreadyPlayscname);
+  void AddShizipinduData(int cuowuNum, std::string cuowuZi);
+  void PlayerUpload();
+  void PlayerGetload();
+
+  // The progress text: every entry as key&value, joined by "_", in culture-aware key order.
+  std::string progressText() const;
+  // A download (or the empty-reply or reset path) has given this sign-in its record; until then
+  // nothing is uploaded, so a record the app has not loaded is never overwritten.
+  bool loaded() const { return loaded_; }
+  // Sign-out: back to defaults, and the next sign-in must load again.
+  void signedOut();
+  bool uploadInFlight() const { return uploading_; }
+
+  static std::string formatDay(int year, int month, int day);
+
+ private:
+  engine::Routine UpdatePlayedScenseList();
+  engine::Routine getPlayedScenseList(std::string openid);
+  bool signedIn() const;
+  void applyDownload(const std::string& reply);
+
+  bool loaded_ = false;
+  bool uploading_ = false;
+  bool dirty_ = false;
+};
+
+}  // namespace pinyin
