@@ -1,5 +1,5 @@
 // Bootstrap, the lesson catalogue and the back key.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 #include "app/globalData.h"
 #include "app/loadStatic.h"
 #include "engine/input/Input.h"

@@ -1,5 +1,5 @@
 // The host bridge component: calls out, messages in, and the no-host case.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 #include "engine/host/HostBridge.h"
 #include "net/mySdk.h"
 

@@ -1,5 +1,5 @@
 // The loading screen: requests, progress, start button, packages and failures.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 #include "app/loadingMain.h"
 #include "app/sceneButtons.h"
 #include "engine/ui/Widgets.h"

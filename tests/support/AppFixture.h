@@ -10,6 +10,7 @@
 #include "app/PinyinApp.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ZipArchive.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "host/scripted/ScriptedHost.h"
 
@@ -27,6 +28,7 @@ class AppFixture : public ::testing::Test {
     std::filesystem::create_directories(dataDir_);
     AppOptions o;
     o.dataDir = dataDir_;
+    configure(o);
     auto h = std::make_unique<host::ScriptedHost>();
     host_ = h.get();
     app_ = std::make_unique<PinyinApp>(o, std::move(h));
@@ -39,6 +41,8 @@ class AppFixture : public ::testing::Test {
     engine::Log::setQuiet(false);
   }
 
+  // Tests adjust the options (server base, build type) before the app is made.
+  virtual void configure(AppOptions&) {}
   engine::World& world() { return app_->world(); }
   void boot() {
     app_->boot();
