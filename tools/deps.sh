@@ -3,7 +3,7 @@
 # Usage: tools/deps.sh [extra-package ...]
 set -euo pipefail
 pkgs=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config curl
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libzip-dev zipcmp zipmerge ziptool libcpp-httplib-dev libssl-dev libpq-dev

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# run-with-server.sh PINYIN SERVER SCRIPT_PREFIX WORKDIR
+# Starts the reference server on a free loopback port, signs up a development account, then runs
+# SCRIPT_PREFIX.1.steps, .2.steps, ... each on a fresh data folder against that server.
+set -u
+bin=$1 server=$2 prefix=$3 work=$4
+rm -rf "$work"; mkdir -p "$work/content"
+"$server" --listen 127.0.0.1:0 --db "$work/server.db" --content "$work/content" --dev >"$work/server.log" 2>&1 &
+spid=$!
+trap 'kill $spid 2>/dev/null; wait $spid 2>/dev/null' EXIT
+base=
+for _ in $(seq 100); do
+  base=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/server.log" | head -n1)
+  [ -n "$base" ] && break
+  sleep 0.05
+done
+[ -n "$base" ] || { echo "server did not start"; cat "$work/server.log"; exit 1; }
+code=$(curl -sf "$base/dev/wxcode?account=kid") || { echo "no dev code"; exit 1; }
+curl -sf "$base/mp/auth?code=$code" >/dev/null || { echo "sign-up failed"; exit 1; }
+status=0
+for step in "$prefix".*.steps; do
+  data="$work/data-$(basename "$step")"
+  mkdir -p "$data"
+  "$bin" --headless --data "$data" --server "$base" --resources "$base/res/" --script "$step" || { status=1; break; }
+done
+exit $status
