@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include <unistd.h>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -53,6 +55,34 @@ void HttpTransfer::beginResponse(long status) {
   status_ = status;
   headers_.clear();
   bytes_.clear();
+  if (sink_ && sinkBytes_ > 0) {
+    std::fflush(sink_);
+    if (::ftruncate(::fileno(sink_), 0) == 0) std::rewind(sink_);
+    sinkBytes_ = 0;
+  }
+}
+
+bool HttpTransfer::openSink(const std::string& path) {
+  sink_ = std::fopen(path.c_str(), "wb");
+  return sink_ != nullptr;
+}
+
+bool HttpTransfer::writeBody(const char* data, size_t n) {
+  if (!sink_) {
+    bytes_.insert(bytes_.end(), data, data + n);
+    return true;
+  }
+  if (std::fwrite(data, 1, n, sink_) != n) return false;
+  sinkBytes_ += n;
+  return true;
+}
+
+void HttpTransfer::closeSink() {
+  if (!sink_) return;
+  std::fflush(sink_);
+  ::fsync(::fileno(sink_));
+  std::fclose(sink_);
+  sink_ = nullptr;
 }
 
 void HttpTransfer::addHeaderLine(std::string_view line) {
@@ -69,6 +99,7 @@ void HttpTransfer::addHeaderLine(std::string_view line) {
 }
 
 void HttpTransfer::finish(long status, std::string error) {
+  closeSink();
   if (status != 0) status_ = status;
   error_ = std::move(error);
   done_ = true;
@@ -150,8 +181,7 @@ size_t HttpMulti::onHeader(char* data, size_t size, size_t count, void* user) {
 size_t HttpMulti::onWrite(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<HttpTransfer*>(user);
   const size_t n = size * count;
-  transfer->bytes_.insert(transfer->bytes_.end(), data, data + n);
-  return n;
+  return transfer->writeBody(data, n) ? n : 0;  // 0 makes curl end with a write error
 }
 
 int HttpMulti::onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t,
@@ -179,6 +209,11 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
   job->body = std::move(request.body);
   job->transfer = transfer;
   HttpTransfer* raw = transfer.get();
+  if (!request.downloadTo.empty() && !raw->openSink(request.downloadTo)) {
+    curl_easy_cleanup(easy);
+    transfer->finish(0, "cannot write " + request.downloadTo);
+    return transfer;
+  }
 
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());

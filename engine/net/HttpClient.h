@@ -3,6 +3,7 @@
 // at once; poll(), called once per frame on the main thread, drives every transfer without
 // blocking and completes the finished ones. TLS peer and host verification are always on.
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,12 +25,16 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;           // sent as given (UTF-8 bytes)
   double timeoutSeconds = 0;  // 0 = the client's default
+  // When set, the body streams into this file (created or truncated) instead of memory; it is
+  // flushed to disk before the transfer reads done. The caller decides what to keep.
+  std::string downloadTo;
 };
 
 // The result of one request, shared between the client and whoever waits for it. A transfer
 // stays valid after its client is gone.
 class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
  public:
+  ~HttpTransfer() { closeSink(); }
   HttpTransfer(const HttpTransfer&) = delete;
   HttpTransfer& operator=(const HttpTransfer&) = delete;
 
@@ -54,6 +59,9 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   HttpTransfer() = default;
 
   void beginResponse(long status);
+  bool writeBody(const char* data, size_t n);
+  bool openSink(const std::string& path);
+  void closeSink();
   void addHeaderLine(std::string_view line);
   void finish(long status, std::string error);
 
@@ -65,6 +73,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   std::map<std::string, std::string> headers_;  // lower-case names
   std::weak_ptr<detail::HttpMulti> owner_;
   void* handle_ = nullptr;  // the curl easy handle while in flight
+  std::FILE* sink_ = nullptr;  // body file for downloadTo
+  uint64_t sinkBytes_ = 0;
 };
 
 class HttpClient {
