@@ -1,0 +1,204 @@
+#include "engine/backend/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRaycaster.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL opens D-Bus with the video subsystem and, by design, never calls dbus_shutdown(), so
+// libdbus's process-wide buffers outlive SDL_Quit. Not ours to free; keep leak reports clean.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
+namespace engine {
+
+struct SdlBackend::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdlRenderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureW = 0, textureH = 0;
+  bool pointerHeld = false;
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 nextFrame = 0, lastPresent = 0;
+
+  ~Impl() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL keeps process-wide state (D-Bus, hints) until SDL_Quit; release it once nothing uses SDL.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+
+  // Window coordinates (y down) to the reference canvas (y up).
+  Vec2 toReference(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return SoftwareRenderer::viewportFor(w, h).toReference({static_cast<float>(x), static_cast<float>(y)});
+  }
+
+  void pace(int fps) {
+    const Uint64 period = frequency / static_cast<Uint64>(fps > 0 ? fps : 60);
+    Uint64 now = SDL_GetPerformanceCounter();
+    // Start over after a stall rather than racing to catch up.
+    if (nextFrame == 0 || now > nextFrame + frequency / 4) nextFrame = now;
+    nextFrame += period;
+    while ((now = SDL_GetPerformanceCounter()) < nextFrame) {
+      Uint64 ms = (nextFrame - now) * 1000 / frequency;
+      SDL_Delay(ms > 2 ? static_cast<Uint32>(ms - 1) : 0);
+    }
+  }
+};
+
+namespace {
+
+std::optional<Key> keyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Back;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+      return Key::Return;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(World& world) : SdlBackend(world, Options{}) {}
+
+SdlBackend::SdlBackend(World& world, Options options) : renderer_(options.renderer) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+  impl_ = std::make_unique<Impl>();
+  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(options.width, 1), std::max(options.height, 1),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+  // Frames arrive rasterised at the window's size, so presenting is a copy: SDL's software
+  // renderer does it on the window's own framebuffer, without loading GPU drivers.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl_->sdlRenderer) impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, 0);
+  if (!impl_->sdlRenderer) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
+  world.app().setScreenSize(Transform::rootRectSize());
+  world.events().setRaycaster(uiRaycaster());
+  int fps = world.app().targetFrameRate();
+  frameDelta_ = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+}
+
+SdlBackend::~SdlBackend() = default;
+
+int SdlBackend::windowWidth() const {
+  int w = 0;
+  SDL_GetWindowSize(impl_->window, &w, nullptr);
+  return w;
+}
+
+int SdlBackend::windowHeight() const {
+  int h = 0;
+  SDL_GetWindowSize(impl_->window, nullptr, &h);
+  return h;
+}
+
+void SdlBackend::setWindowSize(int width, int height) { SDL_SetWindowSize(impl_->window, width, height); }
+
+bool SdlBackend::pollEvents(World& world) {
+  Input& input = world.input();
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_MOUSEMOTION:
+        input.setPointerPosition(impl_->toReference(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          impl_->pointerHeld = e.type == SDL_MOUSEBUTTONDOWN;
+          input.setPointer(impl_->toReference(e.button.x, e.button.y), impl_->pointerHeld);
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (auto k = keyOf(e.key.keysym.sym); k && !e.key.repeat) input.setKeyHeld(*k, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_WINDOWEVENT:
+        // A release outside the window never arrives; let go when focus leaves.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && impl_->pointerHeld) {
+          impl_->pointerHeld = false;
+          input.setPointer(input.pointerPosition(), false);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+void SdlBackend::present(World& world) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+    w = windowWidth();
+    h = windowHeight();
+  }
+  const PixelImage& frame = renderer_.render(world, w, h);
+  if (!impl_->texture || impl_->textureW != w || impl_->textureH != h) {
+    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+    impl_->texture = SDL_CreateTexture(impl_->sdlRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    impl_->textureW = w;
+    impl_->textureH = h;
+    if (!impl_->texture) Log::error(std::string("SDL texture: ") + SDL_GetError());
+  }
+  if (impl_->texture && frame.valid()) {
+    SDL_UpdateTexture(impl_->texture, nullptr, frame.rgba.data(), frame.width * 4);
+    SDL_RenderClear(impl_->sdlRenderer);
+    SDL_RenderCopy(impl_->sdlRenderer, impl_->texture, nullptr, nullptr);
+  }
+  SDL_RenderPresent(impl_->sdlRenderer);
+
+  impl_->pace(world.app().targetFrameRate());
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (impl_->lastPresent != 0)
+    frameDelta_ = std::min(1.0f / 3, static_cast<float>(now - impl_->lastPresent) / static_cast<float>(impl_->frequency));
+  impl_->lastPresent = now;
+}
+
+bool SdlBackend::screenshot(World& world, const std::filesystem::path& file) {
+  if (!renderer_.frame().valid()) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h);
+    renderer_.render(world, w > 0 ? w : windowWidth(), h > 0 ? h : windowHeight());
+  }
+  if (!savePng(renderer_.frame(), file)) {
+    Log::error("screenshot not written: " + file.string());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

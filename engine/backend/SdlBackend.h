@@ -1,0 +1,52 @@
+#pragma once
+// A resizable SDL2 window showing the software renderer's frames.
+// The reference canvas (1920 x 1080) is scaled to fit the window and letterboxed. The mouse is
+// the primary pointer and touch 0, Escape the back key. present() paces frames to the app's
+// target frame rate (60 when unset).
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/Backend.h"
+#include "engine/render/SoftwareRenderer.h"
+
+namespace engine {
+
+class SdlBackend : public Backend {
+ public:
+  struct Options {
+    int width = 1280;
+    int height = 720;
+    std::string title = "拼音";
+    SoftwareRenderer::Options renderer;
+  };
+
+  // Opens the window, sets the app's screen size to the reference canvas and installs the UI
+  // raycaster. Throws std::runtime_error when no window can open (no display).
+  explicit SdlBackend(World& world);
+  SdlBackend(World& world, Options options);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  bool pollEvents(World& world) override;
+  void present(World& world) override;
+  bool screenshot(World& world, const std::filesystem::path& file) override;
+  bool paced() const override { return true; }
+
+  SoftwareRenderer& renderer() { return renderer_; }
+  // Real seconds between the last two presents, capped at 1/3 s; one target frame before that.
+  float frameDelta() const { return frameDelta_; }
+  // Window size in screen coordinates.
+  int windowWidth() const;
+  int windowHeight() const;
+  void setWindowSize(int width, int height);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  SoftwareRenderer renderer_;
+  float frameDelta_ = 1.0f / 60;
+};
+
+}  // namespace engine
