@@ -1,0 +1,65 @@
+#include "engine/video/VideoClip.h"
+
+#include <cmath>
+
+#include "engine/platform/Log.h"
+#include "engine/resources/Template.h"
+
+namespace engine {
+
+long long VideoClip::frameCount() const {
+  return length > 0 && frameRate > 0 ? std::llround(length * frameRate) : 0;
+}
+
+std::shared_ptr<VideoClip> videoClipFromJson(const nlohmann::json& j) {
+  if (!j.is_object()) return nullptr;
+  auto len = j.find("length");
+  if (len == j.end() || !len->is_number()) return nullptr;
+  auto clip = std::make_shared<VideoClip>();
+  clip->length = len->get<double>();
+  if (auto fr = j.find("frameRate"); fr != j.end() && fr->is_number()) clip->frameRate = fr->get<double>();
+  return clip;
+}
+
+AssetPtr decodeVideoClip(std::span<const uint8_t> bytes) {
+  auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (j.is_discarded()) return nullptr;
+  return videoClipFromJson(j);
+}
+
+void FieldCodec<std::shared_ptr<VideoClip>>::load(std::shared_ptr<VideoClip>& f, const nlohmann::json& j,
+                                                  LoadContext& ctx) {
+  f = nullptr;
+  if (j.is_object()) {
+    f = videoClipFromJson(j);
+    if (!f) Log::warning("bad video clip: " + j.dump());
+    return;
+  }
+  if (!j.is_string()) return;
+  auto path = j.get<std::string>();
+  auto a = ctx.loadAsset(path);
+  if (auto clip = std::dynamic_pointer_cast<VideoClip>(a)) {
+    f = clip;
+  } else if (auto t = std::dynamic_pointer_cast<Template>(a)) {
+    f = videoClipFromJson(t->root);
+    if (f) {
+      f->path = path;
+      f->name = t->name;
+    }
+  }
+  if (!f) Log::warning("video clip not found: " + path);
+}
+
+void FieldCodec<std::shared_ptr<RenderTarget>>::load(std::shared_ptr<RenderTarget>& f, const nlohmann::json& j,
+                                                     LoadContext& ctx) {
+  f = nullptr;
+  if (j.is_object()) {
+    f = std::make_shared<RenderTarget>();
+    f->width = j.value("width", 0);
+    f->height = j.value("height", 0);
+  } else if (j.is_string()) {
+    f = std::dynamic_pointer_cast<RenderTarget>(ctx.loadAsset(j.get<std::string>()));
+  }
+}
+
+}  // namespace engine
