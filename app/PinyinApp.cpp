@@ -14,6 +14,7 @@
 #include "engine/platform/Log.h"
 #include "host/scripted/ScriptRunner.h"
 #include "net/NetTypes.h"
+#include "content/ContentTypes.h"
 #include "progress/ProgressTypes.h"
 
 namespace pinyin {
@@ -23,6 +24,7 @@ void registerAllTypes(engine::TypeRegistry& registry) {
   registerAppTypes(registry);
   registerNetTypes(registry);
   registerProgressTypes(registry);
+  registerContentTypes(registry);
 }
 
 PinyinApp::PinyinApp(AppOptions options, std::unique_ptr<engine::HostBridge> host) : options_(std::move(options)) {

@@ -1,5 +1,7 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/MediaTypes.h"
+
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Controls.h"
@@ -8,6 +10,7 @@
 namespace engine {
 
 void registerEngineTypes(TypeRegistry& r) {
+  registerMediaTypes(r);
   r.add<Camera>("Camera")
       .field("isMain", &Camera::isMain)
       .field("orthographicSize", &Camera::orthographicSize)
@@ -41,6 +44,13 @@ void registerEngineTypes(TypeRegistry& r) {
       .field("captionText", &Dropdown::captionText)
       .field("onValueChanged", &Dropdown::onValueChanged)
       .method("setValue", &Dropdown::setValueBound);
+  r.add<Slider, Selectable>("Slider")
+      .field("minValue", &Slider::minValue)
+      .field("maxValue", &Slider::maxValue)
+      .field("value", &Slider::value)
+      .field("fillRect", &Slider::fillRect)
+      .field("onValueChanged", &Slider::onValueChanged)
+      .method("setValue", &Slider::setValueBound);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widgets.h"
 #include "net/httpRequest.h"
@@ -35,6 +36,48 @@ engine::Routine utils::DownSprite(std::string url, engine::Ref<engine::SceneObje
   }
   if (auto* o = obj.get())
     if (auto* img = o->getComponent<engine::Image>()) img->sprite = sprite;
+}
+
+namespace {
+std::string trim(std::string s) {
+  if (s.rfind("\xEF\xBB\xBF", 0) == 0) s.erase(0, 3);
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+bool utils::writeFileStream(const std::string& path, std::span<const uint8_t> bytes) {
+  return engine::files::writeAtomic(path, bytes);
+}
+
+std::string utils::txtRead(const std::string& path) { return engine::files::readText(path); }
+
+std::optional<utils::Table> utils::ParseToDictionary(const std::string& text) {
+  Table out;
+  size_t start = 0;
+  std::string body = trim(text);
+  while (start <= body.size()) {
+    size_t amp = body.find('&', start);
+    std::string piece = body.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    size_t eq = piece.find('=');
+    if (eq != std::string::npos) {
+      if (!out.emplace(trim(piece.substr(0, eq)), trim(piece.substr(eq + 1))).second) return std::nullopt;
+    }
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+  return out;
+}
+
+std::optional<std::string> utils::getCurrentAsstsVersion(const std::string& path) {
+  if (!engine::files::exists(path)) return std::string();
+  auto table = ParseToDictionary(txtRead(path));
+  if (!table) return std::nullopt;
+  auto it = table->find("version");
+  if (it == table->end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace pinyin

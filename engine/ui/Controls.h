@@ -40,4 +40,25 @@ class Dropdown : public Selectable {
   void refresh();
 };
 
+class Slider : public Selectable {
+ public:
+  float minValue = 0, maxValue = 1;
+  float value = 0;
+  Ref<SceneObject> fillRect;  // its rectangle's right anchor follows the value
+  EventCalls onValueChanged;  // dynamic argument: the new float
+
+  void start() override { refresh(); }
+  // Sets the value (clamped); a change runs onValueChanged unless notify is false.
+  void setValue(float v, bool notify = true);
+  void setValueBound(float v) { setValue(v); }
+  float normalizedValue() const;
+  // Dragging sets the value from the pointer's place along the slider.
+  void onPointerDown(const PointerEvent& e) override;
+  void onDrag(const PointerEvent& e) override;
+
+ private:
+  void setFromScreen(Vec2 p);
+  void refresh();
+};
+
 }  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// The package check shared by the download panel and the page buttons: compare the host's
+// version file with the local copy and download the package when needed.
+#include <memory>
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "engine/net/HttpClient.h"
+
+namespace engine {
+class World;
+}
+
+namespace pinyin {
+
+struct PackageFetch {
+  std::shared_ptr<engine::HttpTransfer> request;  // the running request (version file or package)
+  bool versionCheckFailed = false;                // the host's version file could not be had
+  bool downloading = false;                       // the package request is running
+  bool ready = false;                             // the package is present and current enough to open
+  std::string error;                              // why the download failed; empty otherwise
+
+  float progress() const { return downloading && request ? request->downloadProgress() : 0; }
+  void abort() {
+    if (request) request->abort();
+  }
+};
+
+// Local files of a package in the data folder.
+std::string packageFile(engine::World& world, const std::string& name);
+std::string versionFile(engine::World& world, const std::string& name);
+bool packagePresent(engine::World& world, const std::string& name);
+
+// Awaited by a component's routine. The package goes to a temporary file and is renamed into
+// place only once complete (and its digest matches when the version file carries "sha256");
+// the version file is written after it. On failure both local files are removed.
+engine::Routine checkVersionAndDownload(engine::World* world, std::string name, std::shared_ptr<PackageFetch> fetch);
+
+}  // namespace pinyin

@@ -1,0 +1,33 @@
+#pragma once
+// Page buttons that fetch a package and open its scene: the read and write pages (readDown) and
+// the test map (downLoad). A cover image shows the progress and whether a package is stored.
+#include <memory>
+#include <string>
+
+#include "content/PackageFetch.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Widgets.h"
+
+namespace pinyin {
+
+class readDown : public engine::Component {
+ public:
+  engine::Ref<engine::Image> cover;  // filled 1 - progress while downloading
+  void btnClick(std::string name);
+  bool checkIsDownLoad(const std::string& name);
+  void update() override;
+
+ protected:
+  engine::Routine checkVersionAndDownload(std::string name, std::string scene, std::string title, bool autoPlay);
+  std::shared_ptr<PackageFetch> fetch_;
+  engine::RoutineHandle running_;
+};
+
+class downLoad : public readDown {
+ public:
+  std::string abResName;
+  std::string taegetScenseName;
+  void btnClick(std::string name);
+};
+
+}  // namespace pinyin
