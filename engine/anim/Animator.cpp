@@ -75,8 +75,7 @@ void Animator::play(const std::string& state, double normalizedTime) {
 Animator::Param* Animator::param(std::string_view name, ParameterKind kind, bool warn) {
   for (auto& p : params_)
     if (p.name == name && p.kind == kind) return &p;
-  if (warn)
-    Log::warning("Animator parameter '" + std::string(name) + "' does not exist (" + object().name() + ")");
+  if (warn) Log::warning("Animator parameter '" + std::string(name) + "' does not exist (" + object().name() + ")");
   return nullptr;
 }
 
@@ -158,8 +157,7 @@ bool Animator::fireEvents(int state, double p0, double p1, bool inclusive, doubl
   bool ok = true;
   // Copies: a handler may replace the controller.
   forEachCrossing(
-      p0, p1, inclusive, period, events.size(),
-      [&](size_t i) { return i < events.size() ? events[i].time : -1.0; },
+      p0, p1, inclusive, period, events.size(), [&](size_t i) { return i < events.size() ? events[i].time : -1.0; },
       [&](size_t i, double) {
         if (i >= events.size()) return ok = false;
         AnimationEvent ev = events[i];

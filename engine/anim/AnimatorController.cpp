@@ -79,8 +79,10 @@ AnimatorParameter parameterFrom(std::string name, const nlohmann::json& v) {
     p.defaultValue = v.get<bool>();
   } else if (v.is_string()) {
     auto kind = v.get<std::string>();
-    if (kind == "trigger") p.kind = ParameterKind::Trigger;
-    else if (kind != "bool") throw std::runtime_error("unknown parameter type " + kind);
+    if (kind == "trigger")
+      p.kind = ParameterKind::Trigger;
+    else if (kind != "bool")
+      throw std::runtime_error("unknown parameter type " + kind);
   } else {
     throw std::runtime_error("bad parameter " + p.name);
   }

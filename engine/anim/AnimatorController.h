@@ -89,9 +89,7 @@ struct FieldCodec<AnimatorTransition> {
 template <>
 struct FieldCodec<std::vector<AnimatorParameter>> {
   static void load(std::vector<AnimatorParameter>& f, const nlohmann::json& j, LoadContext& ctx);
-  static void copy(std::vector<AnimatorParameter>& d, const std::vector<AnimatorParameter>& s, CloneContext&) {
-    d = s;
-  }
+  static void copy(std::vector<AnimatorParameter>& d, const std::vector<AnimatorParameter>& s, CloneContext&) { d = s; }
 };
 // An inline object, or the path of a JSON resource holding one.
 template <>

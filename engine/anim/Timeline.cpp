@@ -110,10 +110,14 @@ void FieldCodec<WrapMode>::load(WrapMode& f, const nlohmann::json& j, LoadContex
   }
   auto s = j.get<std::string>();
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (s == "hold") f = WrapMode::Hold;
-  else if (s == "loop") f = WrapMode::Loop;
-  else if (s == "none") f = WrapMode::None;
-  else throw std::runtime_error("bad wrap mode " + s);
+  if (s == "hold")
+    f = WrapMode::Hold;
+  else if (s == "loop")
+    f = WrapMode::Loop;
+  else if (s == "none")
+    f = WrapMode::None;
+  else
+    throw std::runtime_error("bad wrap mode " + s);
 }
 
 }  // namespace engine

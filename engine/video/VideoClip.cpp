@@ -7,9 +7,7 @@
 
 namespace engine {
 
-long long VideoClip::frameCount() const {
-  return length > 0 && frameRate > 0 ? std::llround(length * frameRate) : 0;
-}
+long long VideoClip::frameCount() const { return length > 0 && frameRate > 0 ? std::llround(length * frameRate) : 0; }
 
 std::shared_ptr<VideoClip> videoClipFromJson(const nlohmann::json& j) {
   if (!j.is_object()) return nullptr;

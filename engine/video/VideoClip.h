@@ -44,9 +44,7 @@ struct FieldCodec<std::shared_ptr<VideoClip>> {
 template <>
 struct FieldCodec<std::shared_ptr<RenderTarget>> {
   static void load(std::shared_ptr<RenderTarget>& f, const nlohmann::json& j, LoadContext& ctx);
-  static void copy(std::shared_ptr<RenderTarget>& d, const std::shared_ptr<RenderTarget>& s, CloneContext&) {
-    d = s;
-  }
+  static void copy(std::shared_ptr<RenderTarget>& d, const std::shared_ptr<RenderTarget>& s, CloneContext&) { d = s; }
 };
 
 }  // namespace engine
