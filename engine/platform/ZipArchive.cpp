@@ -149,10 +149,14 @@ bool ZipWriter::close(std::string* error) {
   for (const auto& e : entries_) {
     zip_source_t* src = zip_source_buffer(archive, e.bytes.data(), e.bytes.size(), 0);
     if (!src) return failWith(zip_strerror(archive));
-    if (zip_file_add(archive, e.name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+    zip_int64_t index = zip_file_add(archive, e.name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
       zip_source_free(src);
       return failWith(zip_strerror(archive));
     }
+    // A fixed time (1980-01-01 00:00, DOS format) keeps the archive a function of its entries.
+    if (zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), 0, (1 << 5) | 1, 0) != 0)
+      return failWith(zip_strerror(archive));
   }
   if (zip_close(archive) != 0) return failWith(zip_strerror(archive));
   entries_.clear();

@@ -39,6 +39,8 @@ class ZipArchive {
 };
 
 // Collects entries in memory; close() writes the archive file (replacing any old one).
+// Entries keep the order they were added in and carry a fixed time, so the same entries
+// give the same bytes.
 class ZipWriter {
  public:
   explicit ZipWriter(std::filesystem::path file);
