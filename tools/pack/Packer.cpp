@@ -1,0 +1,166 @@
+#include "tools/pack/Packer.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/ZipArchive.h"
+
+namespace pinyin::pack {
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSceneSuffix = ".scene.json";
+const std::string kManifest = "package.json";
+
+bool isHidden(const fs::path& relative) {
+  for (const auto& part : relative)
+    if (part.string().starts_with(".")) return true;
+  return false;
+}
+
+// Package names become file names and URL paths.
+bool isValidName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+  });
+}
+
+std::vector<uint8_t> readOrThrow(const fs::path& file) {
+  auto bytes = engine::files::readBytes(file);
+  if (!bytes) throw PackError("cannot read " + file.string());
+  return std::move(*bytes);
+}
+
+// Relative paths ('/'-separated) of the files to pack, sorted.
+std::vector<std::string> listEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, ec), end;
+  if (ec) throw PackError("cannot list " + folder.string() + ": " + ec.message());
+  for (; it != end; it.increment(ec)) {
+    if (ec) throw PackError("cannot list " + folder.string() + ": " + ec.message());
+    fs::path rel = it->path().lexically_relative(folder);
+    if (isHidden(rel)) {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_directory(ec)) continue;
+    if (!it->is_regular_file(ec)) throw PackError("not a regular file: " + it->path().string());
+    std::string name = rel.generic_string();
+    if (name == kManifest) continue;
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void checkScene(const std::string& name, std::span<const uint8_t> bytes, const fs::path& file) {
+  auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw PackError(file.string() + ": not a JSON object");
+  if (!j.contains("objects") || !j["objects"].is_array()) throw PackError(file.string() + ": no \"objects\" array");
+  if (j.contains("name") && j["name"] != name) throw PackError(file.string() + ": scene name must be \"" + name + "\"");
+}
+
+}  // namespace
+
+std::string sha256Hex(std::span<const uint8_t> bytes) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), md, &size, EVP_sha256(), nullptr) != 1) throw PackError("SHA-256 failed");
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(size * 2);
+  for (unsigned int i = 0; i < size; ++i) {
+    hex += digits[md[i] >> 4];
+    hex += digits[md[i] & 0xf];
+  }
+  return hex;
+}
+
+std::string versionFileText(int version, const std::string& sha256) {
+  return "version=" + std::to_string(version) + "&sha256=" + sha256 + "\n";
+}
+
+int readManifestVersion(const fs::path& manifest) {
+  if (!engine::files::exists(manifest)) return 1;
+  auto bytes = readOrThrow(manifest);
+  auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw PackError(manifest.string() + ": not a JSON object");
+  if (!j.contains("version")) return 1;
+  const auto& v = j["version"];
+  if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1'000'000'000)
+    throw PackError(manifest.string() + ": \"version\" must be a whole number of 1 or more");
+  return v.get<int>();
+}
+
+PackResult packPackage(const fs::path& sourceFolder, const fs::path& outDir) {
+  PackResult r;
+  r.name = sourceFolder.filename().string();
+  if (!isValidName(r.name)) throw PackError("bad package name (letters, digits, '_', '-'): " + sourceFolder.string());
+  r.version = readManifestVersion(sourceFolder / kManifest);
+
+  auto names = listEntries(sourceFolder);
+  const std::string sceneEntry = r.name + kSceneSuffix;
+  if (std::find(names.begin(), names.end(), sceneEntry) == names.end())
+    throw PackError("missing scene file " + (sourceFolder / sceneEntry).string());
+  for (const auto& n : names)
+    if (n != sceneEntry && n.ends_with(kSceneSuffix))
+      throw PackError("a package holds one scene; extra scene file " + (sourceFolder / n).string());
+
+  // Build into a hidden temporary file, then compare with what is there.
+  const fs::path target = outDir / (r.name + ".tesmo");
+  const fs::path versionFile = outDir / (r.name + "Ver.conf");
+  const fs::path scratch = outDir / ("." + r.name + ".tesmo.pack");
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  if (ec) throw PackError("cannot create " + outDir.string() + ": " + ec.message());
+  engine::ZipWriter zip(scratch);
+  for (const auto& n : names) {
+    auto bytes = readOrThrow(sourceFolder / n);
+    if (n == sceneEntry) checkScene(r.name, bytes, sourceFolder / n);
+    if (!zip.add(n, bytes)) throw PackError("cannot add entry " + n + " to " + r.name);
+  }
+  std::string err;
+  if (!zip.close(&err)) throw PackError("cannot write package " + r.name + ": " + err);
+  auto packed = engine::files::readBytes(scratch);
+  fs::remove(scratch, ec);
+  if (!packed) throw PackError("cannot read back " + scratch.string());
+  r.sha256 = sha256Hex(*packed);
+
+  bool same = false;
+  if (engine::files::exists(target))
+    if (auto old = engine::files::readBytes(target)) same = sha256Hex(*old) == r.sha256;
+  if (!same) {
+    if (!engine::files::writeAtomic(target, *packed)) throw PackError("cannot write " + target.string());
+    r.packageWritten = true;
+  }
+
+  const std::string text = versionFileText(r.version, r.sha256);
+  const std::string oldText = engine::files::exists(versionFile) ? engine::files::readText(versionFile) : "";
+  if (oldText != text) {
+    r.versionNotRaised = oldText.starts_with("version=" + std::to_string(r.version) + "&");
+    if (!engine::files::writeAtomic(versionFile, text)) throw PackError("cannot write " + versionFile.string());
+    r.versionWritten = true;
+  }
+  return r;
+}
+
+std::vector<PackResult> packAll(const fs::path& sourceRoot, const fs::path& outDir) {
+  std::error_code ec;
+  if (!fs::is_directory(sourceRoot, ec)) throw PackError("not a folder: " + sourceRoot.string());
+  std::vector<fs::path> folders;
+  for (fs::directory_iterator it(sourceRoot, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory() && !it->path().filename().string().starts_with(".")) folders.push_back(it->path());
+  if (ec) throw PackError("cannot list " + sourceRoot.string() + ": " + ec.message());
+  std::sort(folders.begin(), folders.end());
+  std::vector<PackResult> results;
+  for (const auto& f : folders) results.push_back(packPackage(f, outDir));
+  return results;
+}
+
+}  // namespace pinyin::pack
