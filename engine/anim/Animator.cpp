@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -9,7 +10,8 @@ namespace engine {
 
 namespace {
 const std::string kNoState;
-}
+constexpr double kNever = std::numeric_limits<double>::infinity();
+}  // namespace
 
 void Animator::setController(AnimatorController c) {
   controller = std::move(c);
@@ -17,13 +19,19 @@ void Animator::setController(AnimatorController c) {
   enterDefault();
 }
 
-void Animator::awake() { resetParameters(); }
+void Animator::awake() {
+  if (!paramsLoaded_) resetParameters();
+}
 
 void Animator::onEnable() {
   joinClock();
-  if (wasDisabled_ || current_ < 0) {
+  if (wasDisabled_) {
     resetParameters();
     enterDefault();
+  } else {
+    // First show: keeps what code set on it before (from another component's awake).
+    if (!paramsLoaded_) resetParameters();
+    if (current_ < 0) enterDefault();
   }
   wasDisabled_ = false;
 }
@@ -31,6 +39,7 @@ void Animator::onEnable() {
 void Animator::onDisable() { wasDisabled_ = true; }
 
 void Animator::resetParameters() {
+  paramsLoaded_ = true;
   params_.clear();
   for (auto& p : controller.allParameters())
     params_.push_back({p.name, p.kind, p.kind == ParameterKind::Bool && p.defaultValue});
@@ -73,6 +82,7 @@ void Animator::play(const std::string& state, double normalizedTime) {
 }
 
 Animator::Param* Animator::param(std::string_view name, ParameterKind kind, bool warn) {
+  if (!paramsLoaded_) resetParameters();
   for (auto& p : params_)
     if (p.name == name && p.kind == kind) return &p;
   if (warn) Log::warning("Animator parameter '" + std::string(name) + "' does not exist (" + object().name() + ")");
@@ -80,6 +90,7 @@ Animator::Param* Animator::param(std::string_view name, ParameterKind kind, bool
 }
 
 const Animator::Param* Animator::param(std::string_view name) const {
+  if (!paramsLoaded_) const_cast<Animator*>(this)->resetParameters();
   for (auto& p : params_)
     if (p.name == name) return &p;
   return nullptr;
@@ -157,7 +168,7 @@ bool Animator::fireEvents(int state, double p0, double p1, bool inclusive, doubl
   bool ok = true;
   // Copies: a handler may replace the controller.
   forEachCrossing(
-      p0, p1, inclusive, period, events.size(), [&](size_t i) { return i < events.size() ? events[i].time : -1.0; },
+      p0, p1, inclusive, period, events.size(), [&](size_t i) { return i < events.size() ? events[i].time : kNever; },
       [&](size_t i, double) {
         if (i >= events.size()) return ok = false;
         AnimationEvent ev = events[i];

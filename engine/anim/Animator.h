@@ -75,6 +75,7 @@ class Animator : public ClockedComponent {
   double elapsed_ = 0;
   bool inclusive_ = false;  // events at exactly elapsed_ still fire (just entered or seeked)
   bool wasDisabled_ = false;
+  bool paramsLoaded_ = false;
   unsigned generation_ = 0;
 };
 

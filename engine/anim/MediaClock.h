@@ -37,7 +37,7 @@ class MediaClock : public FrameSystem {
   std::vector<Ref<ClockedComponent>> members_;
 };
 
-// Calls fire(i, u) for every time at(i) (i < n, sorted, within [0, period] when period > 0) that
+// Calls fire(i, u) for every time at(i) (i < n, sorted; outside [0, period] skipped when repeating) that
 // a playhead moving from p0 to p1 crosses: an occurrence u fires when p0 < u <= p1, or u == p0
 // when inclusive. With period > 0 a time recurs at k * period + at(i). Occurrences come in order;
 // fire returns false to stop.
@@ -56,7 +56,9 @@ void forEachCrossing(double p0, double p1, bool inclusive, double period, size_t
   long long k1 = static_cast<long long>(std::floor(p1 / period));
   for (long long k = k0 < 0 ? 0 : k0; k <= k1; ++k)
     for (size_t i = 0; i < n; ++i) {
-      double u = static_cast<double>(k) * period + at(i);
+      const double t = at(i);
+      if (t < 0 || t > period) continue;  // never reached within a loop
+      const double u = static_cast<double>(k) * period + t;
       if (inWindow(u) && !fire(i, u)) return;
     }
 }

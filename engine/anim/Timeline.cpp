@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+constexpr double kNever = std::numeric_limits<double>::infinity();
+}
 
 void Timeline::onEnable() {
   joinClock();
@@ -50,7 +55,8 @@ bool Timeline::fireSignals(double p0, double p1, bool inclusive, double period) 
   const unsigned gen = generation_;
   bool ok = true;
   forEachCrossing(
-      p0, p1, inclusive, period, signals.size(), [&](size_t i) { return i < signals.size() ? signals[i].time : -1.0; },
+      p0, p1, inclusive, period, signals.size(),
+      [&](size_t i) { return i < signals.size() ? signals[i].time : kNever; },
       [&](size_t i, double u) {
         if (i >= signals.size()) return ok = false;
         time_ = period > 0 ? u - std::floor(u / period) * period : u;
