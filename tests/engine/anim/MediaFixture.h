@@ -23,7 +23,7 @@ class Receiver : public Component {
 class MediaFixture : public WorldFixture {
  public:
   MediaFixture() {
-    registerMediaTypes(world().registry());
+    if (!world().registry().find("Animator")) registerMediaTypes(world().registry());
     world().registry().add<Receiver>("test.Receiver").method("hit", &Receiver::hit).method("ping", &Receiver::ping);
   }
 
