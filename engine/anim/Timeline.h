@@ -60,7 +60,7 @@ class Timeline : public ClockedComponent {
 };
 
 // {"time": 1.5, "calls": [<persistent call>...]} or one call inline:
-// {"time": 1.5, "target": {"ref": "Step"}, "method": "TimelineStop", "arg": ...}.
+// {"time": 1.5, "target": {"ref": "Step"}, "method": "onCue", "arg": ...}.
 template <>
 struct FieldCodec<TimelineSignal> {
   static void load(TimelineSignal& f, const nlohmann::json& j, LoadContext& ctx);
