@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::raster {
 namespace {
@@ -56,20 +57,28 @@ void scan(PixelImage& dst, const Quad& q, float pad, Fn fn) {
 
 }  // namespace
 
-void clear(PixelImage& dst, Color color) {
+uint32_t packed(Color color) {
   uint8_t px[4] = {static_cast<uint8_t>(to255(color.r)), static_cast<uint8_t>(to255(color.g)),
                    static_cast<uint8_t>(to255(color.b)), static_cast<uint8_t>(to255(color.a))};
-  for (size_t i = 0; i + 3 < dst.rgba.size(); i += 4) std::copy(px, px + 4, dst.rgba.begin() + static_cast<long>(i));
+  uint32_t v;
+  std::memcpy(&v, px, 4);
+  return v;
 }
+
+void fillRow(uint8_t* row, int count, uint32_t px) {
+  for (int i = 0; i < count; ++i) std::memcpy(row + static_cast<size_t>(i) * 4, &px, 4);
+}
+
+void clear(PixelImage& dst, Color color) { fillRect(dst, 0, 0, dst.width, dst.height, color); }
 
 void fillRect(PixelImage& dst, int x, int y, int w, int h, Color color) {
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(dst.width, x + w), y1 = std::min(dst.height, y + h);
-  uint8_t px[4] = {static_cast<uint8_t>(to255(color.r)), static_cast<uint8_t>(to255(color.g)),
-                   static_cast<uint8_t>(to255(color.b)), static_cast<uint8_t>(to255(color.a))};
+  if (x1 <= x0 || !dst.valid()) return;
+  uint32_t px = packed(color);
   for (int yy = y0; yy < y1; ++yy)
-    for (int xx = x0; xx < x1; ++xx)
-      std::copy(px, px + 4, dst.rgba.begin() + (static_cast<long>(yy) * dst.width + xx) * 4);
+    fillRow(dst.rgba.data() + (static_cast<size_t>(yy) * static_cast<size_t>(dst.width) + static_cast<size_t>(x0)) * 4,
+            x1 - x0, px);
 }
 
 void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius) {
@@ -79,13 +88,16 @@ void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius) {
   float hx = w / 2 - r, hy = h / 2 - r;
   int cr = to255(color.r), cg = to255(color.g), cb = to255(color.b);
   float ca = clamp01(color.a);
+  const int full = static_cast<int>(std::lround(ca * 255));
   scan(dst, q, 1.0f, [&](uint8_t* d, float u, float v) {
-    // Signed distance to the rounded rectangle, in pixels.
+    // Signed distance to the rounded rectangle, in pixels; only the corners need a square root.
     float qx = std::abs(u * w - w / 2) - hx, qy = std::abs(v * h - h / 2) - hy;
-    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-    float sdf = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-    float cover = clamp01(0.5f - sdf);
-    if (cover > 0) blend(d, cr, cg, cb, static_cast<int>(std::lround(cover * ca * 255)));
+    float sdf = (qx <= 0 || qy <= 0 ? std::max(qx, qy) : std::sqrt(qx * qx + qy * qy)) - r;
+    float cover = 0.5f - sdf;
+    if (cover >= 1)
+      blend(d, cr, cg, cb, full);
+    else if (cover > 0)
+      blend(d, cr, cg, cb, static_cast<int>(std::lround(cover * ca * 255)));
   });
 }
 
@@ -132,6 +144,22 @@ void drawMask(PixelImage& dst, const Quad& q, const Mask& mask, Color color) {
   if (mask.width <= 0 || mask.height <= 0 || color.a <= 0) return;
   int cr = to255(color.r), cg = to255(color.g), cb = to255(color.b);
   float ca = clamp01(color.a);
+  // Upright at whole pixels and unscaled (the usual text): a plain blit.
+  if (q.ex.y == 0 && q.ey.x == 0 && q.ex.x == static_cast<float>(mask.width) &&
+      q.ey.y == static_cast<float>(mask.height) && q.origin.x == std::floor(q.origin.x) &&
+      q.origin.y == std::floor(q.origin.y)) {
+    int ox = static_cast<int>(q.origin.x), oy = static_cast<int>(q.origin.y);
+    int x0 = std::max(0, ox), x1 = std::min(dst.width, ox + mask.width);
+    int y0 = std::max(0, oy), y1 = std::min(dst.height, oy + mask.height);
+    const int scale = static_cast<int>(std::lround(ca * 256));
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* m = mask.alpha.data() + static_cast<size_t>(y - oy) * static_cast<size_t>(mask.width);
+      uint8_t* d = dst.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(dst.width) * 4;
+      for (int x = x0; x < x1; ++x)
+        if (int a = m[x - ox]) blend(d + static_cast<size_t>(x) * 4, cr, cg, cb, (a * scale) >> 8);
+    }
+    return;
+  }
   scan(dst, q, 0.0f, [&](uint8_t* d, float u, float v) {
     if (u < 0 || u >= 1 || v < 0 || v >= 1) return;
     int mx = std::min(static_cast<int>(u * mask.width), mask.width - 1);

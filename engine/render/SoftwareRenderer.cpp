@@ -50,7 +50,7 @@ const PixelImage& SoftwareRenderer::render(World& world, int width, int height) 
   viewport_ = viewportFor(width, height);
   frame_.width = viewport_.width;
   frame_.height = viewport_.height;
-  frame_.rgba.assign(static_cast<size_t>(frame_.width) * static_cast<size_t>(frame_.height) * 4, 0);
+  frame_.rgba.resize(static_cast<size_t>(frame_.width) * static_cast<size_t>(frame_.height) * 4);
   raster::clear(frame_, options_.letterbox);
   Camera* camera = Camera::main(world);
   Color back = camera ? camera->background : options_.background;
