@@ -184,7 +184,8 @@ void SdlBackend::present(World& world) {
   impl_->pace(world.app().targetFrameRate());
   Uint64 now = SDL_GetPerformanceCounter();
   if (impl_->lastPresent != 0)
-    frameDelta_ = std::min(1.0f / 3, static_cast<float>(now - impl_->lastPresent) / static_cast<float>(impl_->frequency));
+    frameDelta_ =
+        std::min(1.0f / 3, static_cast<float>(now - impl_->lastPresent) / static_cast<float>(impl_->frequency));
   impl_->lastPresent = now;
 }
 

@@ -109,7 +109,9 @@ void drawImage(PixelImage& dst, const Quad& q, const PixelImage& src, Rect srcRe
   int sx1 = std::clamp(static_cast<int>(std::ceil(srcRect.x + srcRect.width)) - 1, sx0, src.width - 1);
   int sy1 = std::clamp(static_cast<int>(std::ceil(srcRect.y + srcRect.height)) - 1, sy0, src.height - 1);
   const uint8_t* s = src.rgba.data();
-  auto texel = [&](int x, int y) { return s + (static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4; };
+  auto texel = [&](int x, int y) {
+    return s + (static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4;
+  };
   float tr = clamp01(tint.r), tg = clamp01(tint.g), tb = clamp01(tint.b), ta = clamp01(tint.a);
   scan(dst, q, 0.0f, [&](uint8_t* d, float u, float v) {
     if (u < 0 || u >= 1 || v < 0 || v >= 1) return;

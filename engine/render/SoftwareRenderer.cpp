@@ -11,7 +11,9 @@
 
 namespace engine {
 
-Vec2 SoftwareRenderer::Viewport::toPixels(Vec2 ref) const { return {x + ref.x * scale, y + (reference.y - ref.y) * scale}; }
+Vec2 SoftwareRenderer::Viewport::toPixels(Vec2 ref) const {
+  return {x + ref.x * scale, y + (reference.y - ref.y) * scale};
+}
 
 Vec2 SoftwareRenderer::Viewport::toReference(Vec2 p) const {
   float s = scale > 0 ? scale : 1;
@@ -57,7 +59,8 @@ const PixelImage& SoftwareRenderer::render(World& world, int width, int height) 
   back.a = 1;
   Vec2 tl = viewport_.toPixels({0, viewport_.reference.y}), br = viewport_.toPixels({viewport_.reference.x, 0});
   int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
-  raster::fillRect(frame_, x0, y0, static_cast<int>(std::lround(br.x)) - x0, static_cast<int>(std::lround(br.y)) - y0, back);
+  raster::fillRect(frame_, x0, y0, static_cast<int>(std::lround(br.x)) - x0, static_cast<int>(std::lround(br.y)) - y0,
+                   back);
 
   // World-space renderers (SpriteRenderer, LineRenderer) draw here, before the canvases,
   // through Camera::main's worldToScreenPoint and ordered by sorting layer and order.
@@ -102,7 +105,8 @@ void SoftwareRenderer::drawImage(const Image& image, const UiDrawItem& item) {
   raster::fillQuad(frame_, q, image.color, radius);
 }
 
-void SoftwareRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tint, bool preserveAspect, float fill) {
+void SoftwareRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tint, bool preserveAspect,
+                                      float fill) {
   const PixelImage& tex = sprite.texture->image;
   // Sprite rectangles count y from the texture's bottom row; PixelImage rows run from the top.
   Rect src = sprite.rect;

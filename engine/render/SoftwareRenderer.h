@@ -30,8 +30,8 @@ class SoftwareRenderer {
     int fontFace = TextRasterizer::kDefaultFace;
     Color background{0.1f, 0.1f, 0.1f, 1};  // inside the reference area when no main camera is live
     Color letterbox{0, 0, 0, 1};
-    bool bilinear = true;      // sprite sampling; false: nearest
-    float panelRadius = 0.2f;  // corner radius of plain panels, as a fraction of the shorter side
+    bool bilinear = true;       // sprite sampling; false: nearest
+    float panelRadius = 0.2f;   // corner radius of plain panels, as a fraction of the shorter side
     float maxPanelRadius = 28;  // reference units
   };
 

@@ -55,8 +55,9 @@ std::string TextRasterizer::stripTags(std::string_view text) {
     if (text[i] == '<') {
       std::string_view rest = text.substr(i + 1);
       size_t close = rest.find('>');
-      bool tag = close != std::string_view::npos &&
-                 std::any_of(std::begin(kTags), std::end(kTags), [&](std::string_view t) { return rest.starts_with(t); });
+      bool tag =
+          close != std::string_view::npos &&
+          std::any_of(std::begin(kTags), std::end(kTags), [&](std::string_view t) { return rest.starts_with(t); });
       if (tag) {
         i += close + 1;
         continue;
@@ -88,8 +89,10 @@ const raster::Mask* TextRasterizer::render(std::string_view text, int pixelSize,
       mask.height = rgba->h;
       mask.alpha.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
       for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
-        for (int x = 0; x < rgba->w; ++x) mask.alpha[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) + static_cast<size_t>(x)] = row[x * 4 + 3];
+        const auto* row =
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x)
+          mask.alpha[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) + static_cast<size_t>(x)] = row[x * 4 + 3];
       }
       SDL_UnlockSurface(rgba);
     } else if (!s) {

@@ -18,8 +18,8 @@ class Canvas;
 
 struct UiDrawItem {
   Graphic* graphic = nullptr;
-  Canvas* canvas = nullptr;  // the canvas it sorts with
-  Vec2 corners[4];           // lower-left, upper-left, upper-right, lower-right
+  Canvas* canvas = nullptr;    // the canvas it sorts with
+  Vec2 corners[4];             // lower-left, upper-left, upper-right, lower-right
   float unitsToReference = 1;  // reference units per unit of the graphic's own rectangle (height)
 };
 

@@ -12,6 +12,8 @@ class SceneObject;
 // The object of the topmost raycast-target graphic under point, or null.
 SceneObject* raycastUi(World& world, Vec2 point);
 
-inline EventSystem::Raycaster uiRaycaster() { return [](World& w, Vec2 p) { return raycastUi(w, p); }; }
+inline EventSystem::Raycaster uiRaycaster() {
+  return [](World& w, Vec2 p) { return raycastUi(w, p); };
+}
 
 }  // namespace engine

@@ -1,5 +1,3 @@
-#include "host/desktop/DesktopHost.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "engine/platform/Parse.h"
 #include "engine/platform/TempFolder.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "host/desktop/DesktopHost.h"
 #include "host/desktop/VoiceLevel.h"
 
 namespace host {
@@ -72,8 +71,7 @@ TEST(VoiceLevel, PeakOnTheDecibelLikeScale) {
     std::vector<int16_t> samples;
     double level;
   } cases[] = {
-      {{}, 0},           {{0, 0, 0}, 0},         {{1}, 0},
-      {{-1000, 10}, 60}, {{3, -32768, 7}, 90.309}, {{32767}, 90.309},
+      {{}, 0}, {{0, 0, 0}, 0}, {{1}, 0}, {{-1000, 10}, 60}, {{3, -32768, 7}, 90.309}, {{32767}, 90.309},
   };
   for (const Case& c : cases) EXPECT_NEAR(voiceLevel(c.samples), c.level, 0.001) << c.samples.size();
   EXPECT_EQ(voiceLevels(std::vector<int16_t>{0, 10, 100, 1000, 5}, 2), (std::vector<double>{20, 60}));

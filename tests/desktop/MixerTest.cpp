@@ -1,5 +1,3 @@
-#include "engine/audio/Mixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
 #include "engine/platform/Log.h"
 
 namespace engine {

@@ -1,5 +1,3 @@
-#include "engine/backend/SdlBackend.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <set>
 
 #include "UiScene.h"
+#include "engine/backend/SdlBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"

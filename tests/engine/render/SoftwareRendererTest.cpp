@@ -1,11 +1,10 @@
-#include "engine/render/SoftwareRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 
 #include "UiScene.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextRasterizer.h"
 
@@ -18,7 +17,8 @@ Rgba pixelAt(const SoftwareRenderer& r, Vec2 ref) {
   Vec2 p = r.viewport().toPixels(ref);
   const PixelImage& f = r.frame();
   int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-  const uint8_t* d = f.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)) * 4;
+  const uint8_t* d =
+      f.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)) * 4;
   return {d[0], d[1], d[2], d[3]};
 }
 
@@ -40,7 +40,8 @@ int countColour(const SoftwareRenderer& r, Rect ref, Color c, int tol = 40) {
   int n = 0;
   for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
     for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
-      const uint8_t* d = f.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)) * 4;
+      const uint8_t* d =
+          f.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)) * 4;
       if (near({d[0], d[1], d[2], d[3]}, rgba(c), tol)) ++n;
     }
   return n;
@@ -148,8 +149,10 @@ TEST(SoftwareRenderer, FillAmountCutsFilledImagesFromTheLeft) {
     bool withSprite;
     bool at10, at40, at60, at90;
   } cases[] = {
-      {Image::Filled, 0.25f, false, true, false, false, false}, {Image::Filled, 0.75f, false, true, true, true, false},
-      {Image::Simple, 0.25f, false, true, true, true, true},    {Image::Filled, 0.0f, false, false, false, false, false},
+      {Image::Filled, 0.25f, false, true, false, false, false},
+      {Image::Filled, 0.75f, false, true, true, true, false},
+      {Image::Simple, 0.25f, false, true, true, true, true},
+      {Image::Filled, 0.0f, false, false, false, false, false},
       {Image::Filled, 0.5f, true, true, true, false, false},
   };
   for (const Case& k : cases) {

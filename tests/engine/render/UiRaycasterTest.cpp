@@ -1,9 +1,8 @@
-#include "engine/ui/UiRaycaster.h"
-
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiRaycaster.h"
 
 namespace engine {
 namespace {
@@ -27,11 +26,10 @@ TEST(UiRaycaster, PicksTheTopmostRaycastTarget) {
     Vec2 point;
     SceneObject* expected;
   } cases[] = {
-      {{50, 50}, &back->object()},   {{200, 200}, &front->object()}, {{700, 700}, &child->object()},
-      {{800, 200}, &top->object()},  {{1500, 900}, nullptr},         {{1000.5f, 500}, nullptr},
+      {{50, 50}, &back->object()},  {{200, 200}, &front->object()}, {{700, 700}, &child->object()},
+      {{800, 200}, &top->object()}, {{1500, 900}, nullptr},         {{1000.5f, 500}, nullptr},
   };
-  for (const Case& k : cases)
-    EXPECT_EQ(raycastUi(s.world, k.point), k.expected) << k.point.x << "," << k.point.y;
+  for (const Case& k : cases) EXPECT_EQ(raycastUi(s.world, k.point), k.expected) << k.point.x << "," << k.point.y;
 
   top->object().setActive(false);
   EXPECT_EQ(raycastUi(s.world, {800, 200}), &back->object());
