@@ -1,5 +1,7 @@
 #include "settings/backSound.h"
 
+#include <charconv>
+
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
@@ -70,7 +72,9 @@ void backSound::setColume(float val) {
     return;
   }
   if (auto* player = audioComponent.get()) player->setVolume(val);
-  world().store().setString("backgroundVolume", engine::formatFloat(val));
+  char text[32];
+  auto end = std::to_chars(text, text + sizeof text, val).ptr;  // shortest form of the float
+  world().store().setString("backgroundVolume", std::string(text, end));
 }
 
 engine::AudioSource* backSound::localSound() const {

@@ -8,11 +8,12 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Template.h"
+#include "engine/video/VideoClip.h"
 
 namespace engine {
 
 const std::vector<std::string>& assetExtensions() {
-  static const std::vector<std::string> exts{"clip.json", "json", "png", "jpg", "wav", "ogg", "txt"};
+  static const std::vector<std::string> exts{"clip.json", "video.json", "json", "png", "jpg", "wav", "ogg", "txt"};
   return exts;
 }
 
@@ -25,6 +26,8 @@ AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<
     auto clip = std::make_shared<AudioClip>();
     clip->length = j["length"].get<double>();
     out = clip;
+  } else if (ext == "video.json") {
+    out = decodeVideoClip(bytes);
   } else if (ext == "json") {
     auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (j.is_discarded()) {

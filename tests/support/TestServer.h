@@ -21,6 +21,7 @@ class TestServer {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    size_t sendOnly = std::string::npos;  // close the connection after this many body bytes
   };
   using Handler = std::function<Reply(const Request&)>;
 
@@ -35,7 +36,19 @@ class TestServer {
       }
       Reply reply = h ? h(r) : Reply{404, "", "text/plain"};
       res.status = reply.status;
-      res.set_content(reply.body, reply.contentType);
+      if (reply.sendOnly >= reply.body.size()) {
+        res.set_content(reply.body, reply.contentType);
+        return;
+      }
+      auto body = std::make_shared<std::string>(reply.body);
+      size_t only = reply.sendOnly;
+      res.set_content_provider(body->size(), reply.contentType,
+                               [body, only](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (offset >= only) return false;  // drop the connection
+                                 size_t n = std::min(length, only - offset);
+                                 sink.write(body->data() + offset, n);
+                                 return true;
+                               });
     };
     server_.Get(".*", handle);
     server_.Post(".*", handle);

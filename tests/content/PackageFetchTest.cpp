@@ -1,0 +1,126 @@
+// The version check and package download against a loopback resource host, files checked after.
+#include <filesystem>
+
+#include "content/PackageFetch.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Sha256.h"
+#include "support/AppFixture.h"
+#include "support/TestServer.h"
+
+namespace pinyin::test {
+
+namespace {
+// Runs one check the way the panel does and keeps the outcome.
+class Fetcher : public engine::Component {
+ public:
+  std::shared_ptr<PackageFetch> fetch;
+  bool finished = false;
+  void go(const std::string& name) {
+    fetch = std::make_shared<PackageFetch>();
+    finished = false;
+    startRoutine(run(name));
+  }
+
+ private:
+  engine::Routine run(std::string name) {
+    co_await checkVersionAndDownload(&world(), name, fetch);
+    finished = true;
+  }
+};
+}  // namespace
+
+class PackageFetchTest : public AppFixture {
+ protected:
+  void configure(AppOptions& o) override { o.resources = server.base() + "/res/"; }
+  void SetUp() override {
+    AppFixture::SetUp();
+    boot();
+    step(2);
+    fetcher = world().createObject("fetcher")->addComponent<Fetcher>();
+    world().dontDestroyOnLoad(&fetcher->object());
+  }
+  std::string pkg() { return packageFile(world(), "24zh"); }
+  std::string ver() { return versionFile(world(), "24zh"); }
+  void run() {
+    fetcher->go("24zh");
+    for (int i = 0; i < 2000 && !fetcher->finished; ++i) {
+      step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(fetcher->finished);
+  }
+  TestServer server;
+  Fetcher* fetcher = nullptr;
+};
+
+TEST_F(PackageFetchTest, VersionTable) {
+  const std::string body(200000, 'P');
+  const std::string digest = engine::sha256Hex(std::span<const uint8_t>(
+      reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+  struct Case {
+    const char* name;
+    std::optional<std::string> localPkg, localVer;  // files before
+    int hostStatus;                                  // of the version file; 0: host unreachable
+    std::string hostVer;
+    size_t sendOnly = 0;  // 0: the whole body
+    bool makeWriteFail = false;
+    bool ready;
+    int packageRequests;
+    std::optional<std::string> verAfter;  // nullopt: no version file afterwards
+    bool pkgAfter;
+  } cases[] = {
+      {"no local files", {}, {}, 200, "version=3", {}, false, true, 1, "version=3", true},
+      {"same version", "old", "version=3", 200, "version=3", {}, false, true, 0, "version=3", true},
+      {"newer on the host", "old", "version=3", 200, "version=4", {}, false, true, 1, "version=4", true},
+      {"older on the host", "old", "version=3", 200, "version=2", {}, false, true, 0, "version=3", true},
+      {"package without version file", "old", {}, 200, "version=3", {}, false, true, 1, "version=3", true},
+      {"offline with both files", "old", "version=3", 0, "", {}, false, true, 0, "version=3", true},
+      {"offline with only the version file", {}, "version=3", 0, "", {}, false, false, 1, {}, false},
+      {"interrupted download", {}, {}, 200, "version=5", 50000, false, false, 1, {}, false},
+      {"digest mismatch", {}, {}, 200, "version=5&sha256=00ff", {}, false, false, 1, {}, false},
+      {"digest matches, BOM and blanks trimmed", {}, {}, 200, "\xEF\xBB\xBF version = 6 & sha256=" + digest + "\n",
+       {}, false, true, 1, "\xEF\xBB\xBF version = 6 & sha256=" + digest + "\n", true},
+      {"write failure", {}, {}, 200, "version=5", {}, true, false, 0, {}, false},
+      {"unreadable host file counts as unreachable", "old", "version=3", 200, "version=3&version=4", {}, false, true,
+       0, "version=3", true},
+      {"unreadable local file means update", "old", "version=x", 200, "version=1", {}, false, true, 1, "version=1",
+       true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::files::remove(pkg());
+    engine::files::remove(ver());
+    std::filesystem::remove_all(pkg() + ".part");
+    if (c.localPkg) engine::files::writeAtomic(pkg(), *c.localPkg);
+    if (c.localVer) engine::files::writeAtomic(ver(), *c.localVer);
+    if (c.makeWriteFail) std::filesystem::create_directories(pkg() + ".part");
+    int packageRequests = 0;
+    server.onRequest([&](const TestServer::Request& r) -> TestServer::Reply {
+      if (r.path == "/res/24zhVer.conf") {
+        if (c.hostStatus == 0) return {503, "down", "text/plain"};
+        return {c.hostStatus, c.hostVer, "text/plain"};
+      }
+      if (r.path == "/res/24zh.tesmo") {
+        ++packageRequests;
+        if (c.hostStatus == 0) return {503, "down", "text/plain"};
+        TestServer::Reply reply{200, body, "application/octet-stream"};
+        if (c.sendOnly) reply.sendOnly = c.sendOnly;
+        return reply;
+      }
+      return {404, "", "text/plain"};
+    });
+    run();
+    EXPECT_EQ(fetcher->fetch->ready, c.ready) << fetcher->fetch->error;
+    EXPECT_EQ(packageRequests, c.packageRequests);
+    EXPECT_EQ(engine::files::exists(pkg()), c.pkgAfter);
+    if (c.pkgAfter && c.packageRequests > 0) EXPECT_TRUE(engine::files::readText(pkg()) == body);
+    if (c.verAfter)
+      EXPECT_EQ(engine::files::readText(ver()), *c.verAfter);
+    else
+      EXPECT_FALSE(engine::files::exists(ver()));
+    if (!c.makeWriteFail) EXPECT_FALSE(engine::files::exists(pkg() + ".part"));
+    std::filesystem::remove_all(pkg() + ".part");
+  }
+}
+
+}  // namespace pinyin::test

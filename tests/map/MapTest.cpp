@@ -1,0 +1,206 @@
+// The map on the real scene: lesson taps, the content check, panels and decorations.
+#include "app/GLOBAL_CONST.h"
+#include "app/globalData.h"
+#include "app/loadingMain.h"
+#include "content/PackageFetch.h"
+#include "engine/anim/Animator.h"
+#include "engine/platform/Files.h"
+#include "engine/ui/Widgets.h"
+#include "map/buttonEvent.h"
+#include "progress/PlayNum.h"
+#include "progress/TipNum.h"
+#include "support/AppFixture.h"
+#include "support/TestServer.h"
+
+namespace pinyin::test {
+
+class MapTest : public AppFixture {
+ protected:
+  void configure(AppOptions& o) override {
+    o.resources = server.base() + "/res/";
+    o.server = server.base();
+  }
+  void SetUp() override {
+    AppFixture::SetUp();
+    server.onRequest([this](const TestServer::Request& r) -> TestServer::Reply {
+      if (!online) return {503, "down", "text/plain"};
+      if (r.path == "/res/24zhVer.conf") return {200, "version=1", "text/plain"};
+      if (r.path == "/res/24zh.tesmo") return {200, packageBytes, "application/octet-stream"};
+      return {404, "", "text/plain"};
+    });
+    boot();
+    step(2);
+    world().loadScene("pinyin_map");
+    step(2);
+    ASSERT_EQ(scene(), "pinyin_map");
+    PlayNum::instance->isalreadyPlayscName = false;  // any lesson may open
+    // A real package for 24zh, as the packer would make it.
+    writePackage("pkg-source", "24zh");
+    packageBytes = engine::files::readText(dataDir_ / "pkg-source.tesmo");
+    engine::files::remove(dataDir_ / "pkg-source.tesmo");
+  }
+  void settle(double seconds) {
+    int frames = static_cast<int>(seconds / kDt);
+    for (int i = 0; i < frames; ++i) {
+      step(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+  }
+  // Steps frames (giving the network real time) until pred holds, at most maxSeconds of game time.
+  bool settleUntil(const std::function<bool()>& pred, double maxSeconds = 20) {
+    for (int i = 0; i < static_cast<int>(maxSeconds / kDt) && !pred(); ++i) {
+      step(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return pred();
+  }
+  void tap(const std::string& path) {
+    auto* o = find(path);
+    ASSERT_NE(o, nullptr) << path;
+    world().events().pressObject(world(), *o, {});
+    world().events().releaseObject(world(), o, {});
+  }
+  void showPanel(const std::string& name) {
+    world().sendMessage(*find("maps"), "openMeune", name);
+    step(1);
+  }
+
+  TestServer server;
+  bool online = true;
+  std::string packageBytes;
+};
+
+TEST_F(MapTest, LessonTapFetchesTheVersionFileAndOpensTheLesson) {
+  settle(2.1);
+  showPanel("pinyin_2map");
+  tap("lesson_zh/item/btn");
+  settle(0.3);
+  ASSERT_GE(server.count("/res/24zhVer.conf"), 1u);
+  EXPECT_TRUE(log_->contains("scense name == zh"));
+  // The download panel sits under the button, named after the lesson.
+  ASSERT_NE(find("lesson_zh/item/btn/24zh"), nullptr);
+  ASSERT_TRUE(settleUntil([&] { return find("loading/Panel/backGround/load_play")->activeSelf(); }));
+  EXPECT_EQ(server.count("/res/24zh.tesmo"), 1u);
+  EXPECT_TRUE(engine::files::exists(packageFile(world(), "24zh")));
+  EXPECT_EQ(engine::files::readText(versionFile(world(), "24zh")), "version=1");
+  // No automatic start: the start button waits.
+  EXPECT_EQ(scene(), "IndirectScene");
+  EXPECT_TRUE(find("loading/Panel/backGround/load_play")->activeSelf());
+  EXPECT_EQ(find("loading/Panel/backGround/Text")->getComponent<engine::Text>()->text, "第24课  zh");
+  world().events().pressObject(world(), *find("loading/Panel/backGround/load_play"), {});
+  world().events().releaseObject(world(), find("loading/Panel/backGround/load_play"), {});
+  settle(0.2);
+  EXPECT_EQ(scene(), "24zh");
+}
+
+TEST_F(MapTest, TwoTapsOneSecondApartStartOneLaunch) {
+  settle(2.1);
+  showPanel("pinyin_2map");
+  online = false;  // the launch ends quickly with a toast
+  tap("lesson_zh/item/btn");
+  settle(1.0);
+  tap("lesson_zh/item/btn");
+  settle(0.5);
+  EXPECT_EQ(server.count("/res/24zhVer.conf"), 1u);
+  EXPECT_EQ(log_->count("scense name == zh"), 1u);
+}
+
+TEST_F(MapTest, UnknownKeyKeepsTheMapReady) {
+  settle(2.1);
+  showPanel("pinyin_2map");
+  // A button whose grandparent carries no catalogue key.
+  auto* btn = find("lesson_zh/item/btn");
+  find("lesson_zh")->setName("lesson_nosuch");
+  tap("lesson_nosuch/item/btn");
+  EXPECT_TRUE(log_->contains("no lesson for key nosuch"));
+  EXPECT_TRUE(globalData::instance->startScense);
+  find("lesson_nosuch")->setName("lesson_zh");
+  (void)btn;
+  settle(2.1);
+  tap("lesson_zh/item/btn");
+  settle(0.3);
+  EXPECT_GE(server.count("/res/24zhVer.conf"), 1u);
+  EXPECT_TRUE(log_->contains("scense name == zh"));
+}
+
+TEST_F(MapTest, OfflineOpensAStoredPackageOrShowsTheToast) {
+  online = false;
+  settle(2.1);
+  showPanel("pinyin_2map");
+  engine::files::writeAtomic(versionFile(world(), "24zh"), std::string_view("version=1"));
+  tap("lesson_zh/item/btn");  // only the version file: not enough
+  settle(0.5);
+  ASSERT_TRUE(host_->called("showAndroidToast"));
+  EXPECT_EQ(host_->calls().back().args.at(0), "加载失败！请检查网络设置");
+  EXPECT_FALSE(loadingMain::instance->isLoading);
+
+  engine::files::writeAtomic(packageFile(world(), "24zh"), packageBytes);
+  settle(2.1);
+  tap("lesson_zh/item/btn");
+  EXPECT_TRUE(settleUntil([&] { return find("loading/Panel/backGround/load_play")->activeSelf(); }));
+  EXPECT_TRUE(log_->contains("load name24zh"));
+}
+
+TEST_F(MapTest, FailedDownloadKeepsThePanelAndTheNextTapChecksAgain) {
+  settle(2.1);
+  showPanel("pinyin_2map");
+  packageBytes.clear();
+  server.onRequest([](const TestServer::Request& r) -> TestServer::Reply {
+    if (r.path == "/res/24zhVer.conf") return {200, "version=1", "text/plain"};
+    return {500, "", "text/plain"};
+  });
+  tap("lesson_zh/item/btn");
+  ASSERT_TRUE(settleUntil([&] { return host_->called("showAndroidToast"); }));
+  EXPECT_EQ(host_->calls().back().args.at(0), "更新失败！请检查网络设置");
+  ASSERT_NE(find("lesson_zh/item/btn/24zh"), nullptr);
+  EXPECT_FALSE(engine::files::exists(packageFile(world(), "24zh")));
+  settle(2.1);
+  tap("lesson_zh/item/btn");
+  EXPECT_TRUE(settleUntil([&] { return host_->count("showAndroidToast") == 2; }));
+  EXPECT_EQ(server.count("/res/24zh.tesmo"), 2u);
+  // Closing the panel lets the map take taps again.
+  tap("lesson_zh/item/btn/24zh/Panel/close");
+  step(2);
+  EXPECT_EQ(find("lesson_zh/item/btn/24zh"), nullptr);
+  EXPECT_TRUE(globalData::instance->startScense);
+}
+
+TEST_F(MapTest, ChosenPanelIsShownAtTheNextMapStart) {
+  EXPECT_TRUE(find("maps/pinyin_1map")->activeSelf());
+  tap("maps/pinyin_1map/next");
+  EXPECT_TRUE(find("maps/pinyin_2map")->activeSelf());
+  EXPECT_FALSE(find("maps/pinyin_1map")->activeSelf());
+  EXPECT_EQ(GLOBAL_CONST::mapName, "pinyin_2map");
+  world().loadScene("Welcome");
+  step(2);
+  world().loadScene("pinyin_map");
+  step(2);
+  EXPECT_TRUE(find("maps/pinyin_2map")->activeSelf());
+  EXPECT_FALSE(find("maps/pinyin_1map")->activeSelf());
+}
+
+TEST_F(MapTest, DecorationsAnswerTaps) {
+  auto* deco = find("decorations")->getComponent<buttonEvent>();
+  ASSERT_NE(deco, nullptr);
+  // "e": the tapped look stays until eWaitTime after the first tap.
+  tap("maps/pinyin_1map/eDeco");
+  settle(1.0);
+  tap("maps/pinyin_1map/eDeco");
+  EXPECT_TRUE(find("maps/pinyin_1map/eDeco/tapped")->activeSelf());
+  settle(0.6);
+  EXPECT_TRUE(find("maps/pinyin_1map/eDeco/rest")->activeSelf());
+  EXPECT_FALSE(find("maps/pinyin_1map/eDeco/tapped")->activeSelf());
+  // A second decoration cuts the sound of the first.
+  tap("maps/pinyin_1map/huluobo");
+  EXPECT_EQ(deco->player()->clip->name, "pinyin_map1_huluoboa");
+  tap("maps/pinyin_1map/tree");
+  EXPECT_EQ(deco->player()->clip->name, "pinyin_map_zhihuishu_kekeke");
+  EXPECT_TRUE(deco->player()->isPlaying());
+  // The rabbit hides its pointer and jumps.
+  tap("maps/pinyin_1map/xiaotuzi");
+  EXPECT_FALSE(find("maps/pinyin_1map/xtzPointer")->activeSelf());
+  step(1);
+  EXPECT_TRUE(find("maps/pinyin_1map/xiaotuzi")->getComponent<engine::Animator>()->isInState("tiao"));
+}
+
+}  // namespace pinyin::test
