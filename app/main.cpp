@@ -7,6 +7,8 @@
 //   --build-type N    build variant for development and tests
 //   --assets DIR      built-in assets folder
 //   --clock "YYYY-MM-DD HH:MM:SS"  fixed local time
+//   --screenshot FILE a PNG of the last frame when the app ends
+//   --mic-file FILE   a WAV file instead of the microphone (window)
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -15,7 +17,11 @@
 
 #include "app/PinyinApp.h"
 #include "app/loadingMain.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "engine/backend/HeadlessBackend.h"
+#include "engine/backend/SdlBackend.h"
+#include "host/desktop/DesktopHost.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
 #include "host/scripted/ScriptRunner.h"
@@ -26,7 +32,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: pinyin [--data DIR] [--headless] [--script FILE] [--server BASE] [--resources BASE]\n"
-               "              [--build-type N] [--assets DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n");
+               "              [--build-type N] [--assets DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+               "              [--screenshot FILE] [--mic-file FILE.wav]\n");
   return 2;
 }
 
@@ -37,7 +44,12 @@ std::optional<std::chrono::system_clock::time_point> parseClock(const std::strin
   return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
 
-void addAppCommands(host::ScriptRunner& runner) {
+void addAppCommands(host::ScriptRunner& runner, engine::Backend*& backend) {
+  runner.addCommand("screenshot", [&backend](engine::World& world, const host::ScriptRunner::Words& a) -> std::string {
+    if (a.empty()) return "usage: screenshot FILE";
+    if (!backend || !backend->screenshot(world, a[0])) return "cannot write screenshot " + a[0];
+    return {};
+  });
   runner.addCommand("load", [](engine::World&, const host::ScriptRunner::Words& a) -> std::string {
     if (a.size() < 4) return "usage: load NAME TITLE AUTOPLAY RESNAME";
     if (a[2] != "true" && a[2] != "false") return "AUTOPLAY must be true or false";
@@ -54,14 +66,14 @@ int main(int argc, char** argv) {
   pinyin::AppOptions options;
   options.dataDir = "data";
   bool headless = false;
-  std::string scriptPath, clockText;
+  std::string scriptPath, clockText, screenshotPath, micFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (a == "--headless") {
       headless = true;
     } else if (a == "--data" || a == "--script" || a == "--server" || a == "--resources" || a == "--build-type" ||
-               a == "--assets" || a == "--clock") {
+               a == "--assets" || a == "--clock" || a == "--screenshot" || a == "--mic-file") {
       const char* v = value();
       if (!v) return usage();
       if (a == "--data") options.dataDir = v;
@@ -70,6 +82,8 @@ int main(int argc, char** argv) {
       else if (a == "--resources") options.resources = v;
       else if (a == "--assets") options.assetsDir = v;
       else if (a == "--clock") clockText = v;
+      else if (a == "--screenshot") screenshotPath = v;
+      else if (a == "--mic-file") micFile = v;
       else {
         auto n = engine::parseInt32(v);
         if (!n || *n < 0 || *n > 32767) return usage();
@@ -82,9 +96,16 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<engine::HostBridge> hostBridge;
   host::ScriptedHost* scripted = nullptr;
+  host::DesktopHost* desktop = nullptr;
   if (!scriptPath.empty()) {
     auto h = std::make_unique<host::ScriptedHost>();
     scripted = h.get();
+    hostBridge = std::move(h);
+  } else if (!headless) {
+    host::DesktopHost::Options ho;
+    ho.micFile = micFile;
+    auto h = std::make_unique<host::DesktopHost>(ho);
+    desktop = h.get();
     hostBridge = std::move(h);
   }
   pinyin::PinyinApp app(options, std::move(hostBridge));
@@ -94,6 +115,27 @@ int main(int argc, char** argv) {
     app.world().time().setLocalClock([t] { return *t; });
   }
 
+  // The window when there is a display; headless otherwise.
+  std::unique_ptr<engine::Backend> backend;
+  std::unique_ptr<engine::Mixer> mixer;
+  if (!headless) {
+    try {
+      auto sdl = std::make_unique<engine::SdlBackend>(app.world());
+      if (desktop) desktop->attach(sdl->renderer());
+      backend = std::move(sdl);
+      mixer = std::make_unique<engine::Mixer>();
+      engine::Mixer* m = mixer.get();
+      engine::AudioSource::setOutput({[m](const engine::AudioClip& c, float v, bool l) { return m->play(c, v, l); },
+                                      [m](int h) { m->stop(h); },
+                                      [m](int h, bool p) { p ? m->pause(h) : m->resume(h); },
+                                      [m](int h, float v) { m->setVolume(h, v); }});
+    } catch (const std::exception& e) {
+      engine::Log::warning(std::string("no window (") + e.what() + "): running headless");
+    }
+  }
+  if (!backend) backend = std::make_unique<engine::HeadlessBackend>(/*paced=*/scriptPath.empty());
+  engine::Backend* backendPtr = backend.get();
+
   std::unique_ptr<host::ScriptRunner> script;
   if (!scriptPath.empty()) {
     std::string err;
@@ -102,11 +144,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", err.c_str());
       return 2;
     }
-    addAppCommands(*script);
+    addAppCommands(*script, backendPtr);
   }
 
-  if (!headless) engine::Log::info("no window backend in this build yet: running headless");
-  engine::HeadlessBackend backend(/*paced=*/!script);
   app.boot();
-  return app.run(backend, script.get());
+  int status = app.run(*backend, script.get());
+  if (!screenshotPath.empty() && !backend->screenshot(app.world(), screenshotPath) && status == 0) status = 1;
+  engine::AudioSource::setOutput({});
+  return status;
 }

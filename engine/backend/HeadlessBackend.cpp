@@ -5,9 +5,14 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
+#include "engine/media/PixelImage.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SoftwareRenderer.h"
 
 namespace engine {
+
+HeadlessBackend::HeadlessBackend(bool paced) : paced_(paced) {}
+HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::present(World& world) {
   if (!paced_) return;
@@ -19,9 +24,11 @@ void HeadlessBackend::present(World& world) {
   if (nextFrame_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame_ - now));
 }
 
-bool HeadlessBackend::screenshot(World&, const std::filesystem::path& file) {
-  Log::warning("screenshot not available headless yet: " + file.string());
-  return false;
+bool HeadlessBackend::screenshot(World& world, const std::filesystem::path& file) {
+  if (!renderer_) renderer_ = std::make_unique<SoftwareRenderer>();
+  bool ok = savePng(renderer_->render(world, 1280, 720), file);
+  if (!ok) Log::error("cannot write screenshot " + file.string());
+  return ok;
 }
 
 }  // namespace engine
