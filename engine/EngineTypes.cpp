@@ -4,6 +4,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/ActiveMirror.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Widgets.h"
 
@@ -31,6 +32,7 @@ void registerEngineTypes(TypeRegistry& r) {
       .field("text", &Text::text)
       .field("fontSize", &Text::fontSize)
       .field("alignment", &Text::alignment);
+  r.add<ActiveMirror>("ActiveMirror").field("source", &ActiveMirror::source).field("target", &ActiveMirror::target);
   r.add<Selectable>("Selectable").field("interactable", &Selectable::interactable);
   r.add<Button, Selectable>("Button").field("onClick", &Button::onClick);
   r.add<Toggle, Selectable>("Toggle")
