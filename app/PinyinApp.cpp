@@ -15,6 +15,7 @@
 #include "host/scripted/ScriptRunner.h"
 #include "net/NetTypes.h"
 #include "content/ContentTypes.h"
+#include "lesson/LessonTypes.h"
 #include "progress/ProgressTypes.h"
 
 namespace pinyin {
@@ -25,6 +26,7 @@ void registerAllTypes(engine::TypeRegistry& registry) {
   registerNetTypes(registry);
   registerProgressTypes(registry);
   registerContentTypes(registry);
+  registerLessonTypes(registry);
 }
 
 PinyinApp::PinyinApp(AppOptions options, std::unique_ptr<engine::HostBridge> host) : options_(std::move(options)) {

@@ -5,6 +5,8 @@
 #include "progress/PlayNum.h"
 #include "progress/PlaySetting.h"
 #include "progress/TipNum.h"
+#include "progress/goodGameMain.h"
+#include "progress/scoreMain.h"
 
 namespace pinyin {
 
@@ -36,6 +38,28 @@ void registerProgressTypes(engine::TypeRegistry& r) {
       .method("renderPlay", &PlaySetting::renderPlay)
       .method("closeThis", &PlaySetting::closeThis)
       .method("openThis", &PlaySetting::openThis);
+  r.add<scoreMain>("scoreMain")
+      .field("wjx", &scoreMain::wjx)
+      .method("createXing", &scoreMain::createXingBound)
+      .method("addScore", &scoreMain::addScore)
+      .method("openScore", &scoreMain::openScore)
+      .method("playAudio", &scoreMain::playAudioBound)
+      .method("smallXingAnimPlay", &scoreMain::smallXingAnimPlay);
+  r.add<wjx>("wjx")
+      .field("speedTime", &wjx::speedTime)
+      .field("speed", &wjx::speed)
+      .method("starMove", &wjx::starMove);
+  r.add<mofashiCtrl>("mofashiCtrl").method("destroyMFS", &mofashiCtrl::destroyMFS);
+  r.add<goodGameMain>("goodGameMain")
+      .field("goodGamePanel", &goodGameMain::goodGamePanel)
+      .field("Text_xingxing", &goodGameMain::Text_xingxing)
+      .field("Text_kaikou", &goodGameMain::Text_kaikou)
+      .field("Text_hudong", &goodGameMain::Text_hudong)
+      .field("starSound", &goodGameMain::starSound)
+      .method("toggleGoodGame", static_cast<void (goodGameMain::*)()>(&goodGameMain::toggleGoodGame));
+  r.add<scoreButtom>("scoreButtom")
+      .method("rePlay", &scoreButtom::rePlay)
+      .method("loadNextScense", &scoreButtom::loadNextScense);
 }
 
 }  // namespace pinyin

@@ -1,0 +1,37 @@
+#include "lesson/GoodGame.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "progress/PlayNum.h"
+#include "progress/goodGameMain.h"
+#include "progress/scoreMain.h"
+
+namespace pinyin {
+
+GoodGame& GoodGame::Add_hudong() {
+  hudong += 1;
+  engine::Log::info("互动次数：" + std::to_string(hudong));
+  return *this;
+}
+
+GoodGame& GoodGame::Add_kaikou() {
+  kaikou += 1;
+  return *this;
+}
+
+void GoodGame::finishLesson(engine::World& world, const std::string& sceneName) {
+  int stars = scoreMain::instance ? scoreMain::instance->scoreNum : 0;
+  auto* counters = instance.get();
+  if (auto* screen = goodGameMain::instance.get())
+    screen->toggleGoodGame(stars, counters ? counters->kaikou : 0, counters ? counters->hudong : 0, sceneName);
+  // A lesson reached through several paths still counts once per scene load: the counters'
+  // object belongs to the scene, so its flag lives exactly as long.
+  static engine::Ref<engine::SceneObject> counted;
+  engine::Scene* active = world.activeScene();
+  engine::SceneObject* marker = counters ? &counters->object() : nullptr;
+  if (marker && counted.get() == marker) return;
+  counted = marker;
+  if (auto* record = PlayNum::instance.get(); record && active) record->AddPlayNnm(active->name());
+}
+
+}  // namespace pinyin

@@ -1,0 +1,26 @@
+#pragma once
+// The lesson's counters: interactions and spoken answers.
+#include "engine/core/Component.h"
+
+namespace pinyin {
+
+class GoodGame : public engine::Component {
+ public:
+  static inline engine::Ref<GoodGame> instance;
+  int hudong = 0;
+  int kaikou = 0;
+
+  void awake() override { instance = this; }
+  void onDestroy() override {
+    if (instance.get() == this) instance.reset();
+  }
+  GoodGame& Add_hudong();
+  GoodGame& Add_kaikou();
+  void Add_hudongBound() { Add_hudong(); }
+  void Add_kaikouBound() { Add_kaikou(); }
+
+  // Opens the star screen and counts the lesson, at most once per lesson scene.
+  static void finishLesson(engine::World& world, const std::string& sceneName);
+};
+
+}  // namespace pinyin

@@ -1,0 +1,71 @@
+#pragma once
+// The read-aloud check: listens through the host recorder for a fixed window, judges loudness
+// only, and answers the asker by message. One persistent panel for the whole run.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Widgets.h"
+
+namespace pinyin {
+
+class microContrl : public engine::Component {
+ public:
+  static inline engine::Ref<microContrl> instance;
+  static inline engine::Ref<engine::SceneObject> g;
+  static inline std::string fnName;
+  static inline std::string completFnName;
+
+  engine::Ref<engine::SceneObject> changeCallbackObj;
+  std::string changeCallbackFnName;
+  std::string completeCallbackFnName;
+  float valMine = 35;
+  int voiceReturnValue = 60;
+  int Micro_num = 0;
+  bool voiceIsReturn = false;
+  float waitForSecond = 5;
+  bool isRecording = false;
+  std::string Val;
+  engine::RoutineHandle recorder;
+  engine::RoutineHandle _close;
+  int microTipNum = 0;
+  std::string audioPath_yes = "framwork/Micro/micro_yes";
+  std::string audioPath_no = "framwork/Micro/micro_no";
+  std::vector<std::shared_ptr<engine::AudioClip>> audioClips_yes, audioClips_no;
+  engine::Ref<engine::SceneObject> Micro_yes, Micro_no, Tip, nextObject, Mkf, map;
+  engine::Ref<engine::Image> jindutiao;
+
+  void start() override;
+  void onEnable() override;
+
+  void starRecoder(engine::SceneObject* asker, const std::string& pass, const std::string& fail);
+  void starRecoder(engine::SceneObject* asker, const std::string& pass, const std::string& fail, float seconds);
+  void TostarRecoder();
+  void AndroidControlTip();
+  void voiceChange(std::string report);
+  void stopRecorder();
+  void next();
+  void voiceCallback();
+  void voiceComplete();
+  void openMicro_yes();
+  void openMicro_no();
+  void controlTip(bool show);
+  void openMicro();
+  void closeMicro();
+  void StartClose();
+  void StopClose();
+
+ private:
+  engine::Routine countdown();
+  engine::Routine Close();
+  engine::Routine hideAfter(engine::Ref<engine::SceneObject> obj, double seconds);
+  void clearRecording();
+  void attachCanvas();
+  engine::Image* meter() const;
+  void playFeedback(engine::SceneObject* obj, const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
+                    const char* what);
+};
+
+}  // namespace pinyin

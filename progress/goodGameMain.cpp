@@ -1,0 +1,58 @@
+#include "progress/goodGameMain.h"
+
+#include "app/loadingMain.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/ui/Widgets.h"
+
+namespace pinyin {
+
+namespace {
+void setText(engine::SceneObject* o, int n) {
+  if (!o) return;
+  auto* t = o->getComponent<engine::Text>();
+  if (!t) t = o->getComponentInChildren<engine::Text>(true);
+  if (t) t->text = std::to_string(n);
+}
+}  // namespace
+
+void goodGameMain::start() {
+  instance = this;
+  if (!goodGamePanel) goodGamePanel = object().child(0);
+}
+
+void goodGameMain::toggleGoodGame(int xingNum, int speakTime, int hudongTime, const std::string&) {
+  auto* player = object().getComponent<engine::AudioSource>();
+  if (!player) {
+    player = object().addComponent<engine::AudioSource>();
+    player->playOnAwake = false;
+  }
+  if (starSound) {
+    player->setClip(starSound);
+    player->play();
+  }
+  setText(Text_xingxing.get(), xingNum);
+  setText(Text_kaikou.get(), speakTime);
+  setText(Text_hudong.get(), hudongTime);
+  if (auto* p = goodGamePanel.get()) p->setActive(true);
+}
+
+void goodGameMain::toggleGoodGame() {
+  if (auto* p = goodGamePanel.get()) p->setActive(false);
+}
+
+void scoreButtom::start() {
+  if (auto* s = world().activeScene()) scenseName = s->name();
+}
+
+void scoreButtom::rePlay() {
+  if (scenseName.empty()) return;
+  if (auto* l = loadingMain::instance.get()) l->loadScenseSyncByName(scenseName, "加载中...", true, "");
+}
+
+void scoreButtom::loadNextScense(std::string name) {
+  if (name.empty()) return;
+  if (auto* l = loadingMain::instance.get()) l->loadScenseSyncByName("pinyin_map", "加载中...", true, "");
+}
+
+}  // namespace pinyin

@@ -1,0 +1,187 @@
+// Lesson steps, the counters, the score bar and the star screen, built from the real templates.
+#include "engine/anim/Timeline.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "engine/ui/Widgets.h"
+#include "engine/video/VideoPlayer.h"
+#include "lesson/GoodGame.h"
+#include "lesson/LessonSteps.h"
+#include "lesson/microContrl.h"
+#include "progress/PlayNum.h"
+#include "progress/goodGameMain.h"
+#include "progress/scoreMain.h"
+#include "support/AppFixture.h"
+
+namespace pinyin::test {
+
+class StepsTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    boot();
+    step(2);
+    for (const char* t : {"framwork/perfab/defen/score", "framwork/perfab/defen/xingxing",
+                          "framwork/perfab/defen/videoControl"}) {
+      auto tpl = world().resources().load<engine::Template>(t);
+      ASSERT_TRUE(tpl) << t;
+      world().instantiate(*tpl)->setName(std::string(t).substr(std::string(t).find_last_of('/') + 1));
+    }
+    lesson = world().createObject("lesson");
+    goodgame = world().createObject("goodgame", lesson);
+    goodgame->setActive(false);
+    step(1);
+    bar = scoreMain::instance.get();
+    counters = GoodGame::instance.get();
+    ASSERT_TRUE(bar && counters);
+  }
+  // A timeline step whose next step is next.
+  Timeline_* timelineStep(const std::string& name, engine::SceneObject* next) {
+    auto* o = world().createObject(name, lesson);
+    auto* t = o->addComponent<engine::Timeline>();
+    t->duration = 10;
+    auto* s = o->addComponent<Timeline_>();
+    s->TgameObject = next;
+    s->FgameObject = o;
+    step(1);
+    return s;
+  }
+  engine::SceneObject* lesson = nullptr;
+  engine::SceneObject* goodgame = nullptr;
+  scoreMain* bar = nullptr;
+  GoodGame* counters = nullptr;
+};
+
+TEST_F(StepsTest, NarrationLocksTaps) {
+  auto* s = timelineStep("step1", goodgame);
+  s->TimelineStop();
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->length = 1.0;
+  s->TimelineAudio(clip);
+  s->TimelinePlay();  // tapped while the narration plays
+  EXPECT_TRUE(Timeline_::Stop_key);
+  EXPECT_EQ(counters->hudong, 0);
+  advance(1.1);
+  s->TimelinePlay();
+  EXPECT_FALSE(Timeline_::Stop_key);
+  EXPECT_EQ(counters->hudong, 1);
+  EXPECT_TRUE(s->PlayableDirector->isPlaying());
+}
+
+TEST_F(StepsTest, RevealAllPlaysOnTwoSecondsAfterTheLast) {
+  auto* s = timelineStep("step1", goodgame);
+  auto* group = world().createObject("group", &s->object());
+  std::vector<engine::SceneObject*> items;
+  for (int i = 0; i < 3; ++i) {
+    items.push_back(world().createObject("item" + std::to_string(i), group));
+    items.back()->setActive(false);
+  }
+  s->TimelineStop();
+  s->chooseGameObject(group);
+  s->chooseGameObjectSetAciveTrue(items[0]);
+  s->chooseGameObjectSetAciveTrue(items[0]);  // already shown: nothing more
+  s->chooseGameObjectSetAciveTrue(items[1]);
+  EXPECT_TRUE(Timeline_::Stop_key);
+  s->chooseGameObjectSetAciveTrue(items[2]);
+  EXPECT_EQ(counters->hudong, 3);
+  EXPECT_FALSE(s->PlayableDirector->isPlaying());
+  advance(1.9);
+  EXPECT_FALSE(s->PlayableDirector->isPlaying());
+  advance(0.2);
+  EXPECT_TRUE(s->PlayableDirector->isPlaying());
+  advance(3);  // the stars fly in
+  EXPECT_EQ(bar->scoreNum, 3);
+}
+
+TEST_F(StepsTest, SpokenAnswersCountOnlyWhenRight) {
+  auto* s = timelineStep("step1", goodgame);
+  s->TimelineStop();
+  s->No();
+  EXPECT_EQ(counters->hudong, 0);
+  EXPECT_EQ(counters->kaikou, 0);
+  advance(2);
+  EXPECT_TRUE(s->PlayableDirector->isPlaying());
+  s->TimelineStop();
+  s->Go();
+  EXPECT_EQ(counters->hudong, 1);
+  EXPECT_EQ(counters->kaikou, 1);
+  EXPECT_FALSE(Timeline_::Stop_key);
+}
+
+TEST_F(StepsTest, FinalStepOpensTheStarScreenAndCountsOnce) {
+  world().store().setString("u_id", "7");  // signed in: every counted start raises today's count
+  auto* s = timelineStep("step1", goodgame);
+  counters->Add_hudong().Add_hudong().Add_kaikou();
+  bar->scoreNum = 5;
+  s->GameObjectNext();
+  s->GameObjectNext();  // reached again through another path
+  EXPECT_TRUE(goodgame->activeSelf());
+  EXPECT_TRUE(s->object().activeSelf());  // stays under the star screen
+  EXPECT_TRUE(find("xingxing/panel")->activeSelf());
+  EXPECT_EQ(find("xingxing/panel/box/stars/value")->getComponent<engine::Text>()->text, "5");
+  EXPECT_EQ(find("xingxing/panel/box/kaikou/value")->getComponent<engine::Text>()->text, "1");
+  EXPECT_EQ(find("xingxing/panel/box/hudong/value")->getComponent<engine::Text>()->text, "2");
+  EXPECT_EQ(PlayNum::instance->alreadyPlayscName, "Welcome");
+  EXPECT_EQ(PlayNum::instance->PlayNnm, 1);
+}
+
+TEST_F(StepsTest, StarsLandOneByOneAndTwoDigitsShow) {
+  for (int i = 0; i < 3; ++i) bar->createXing();
+  step(2);
+  EXPECT_EQ(bar->scoreNum, 0);
+  advance(0.6);
+  EXPECT_LT(bar->scoreNum, 3);
+  advance(3);
+  EXPECT_EQ(bar->scoreNum, 3);
+  EXPECT_EQ(find("score/Panel")->childCount(), 2u);  // the stars are gone again
+  bar->scoreNum = 11;
+  bar->addScore();
+  auto* l = find("score/Panel/defen/horiLayout/l");
+  auto* r = find("score/Panel/defen/horiLayout/r");
+  EXPECT_TRUE(l->activeSelf() && r->activeSelf());
+  EXPECT_EQ(l->getComponent<engine::Image>()->sprite->name, "defen1");
+  EXPECT_EQ(r->getComponent<engine::Image>()->sprite->name, "defen2");
+  bar->scoreNum = 6;
+  bar->addScore();
+  EXPECT_FALSE(r->activeSelf());
+  EXPECT_EQ(l->getComponent<engine::Image>()->sprite->name, "defen7");
+}
+
+TEST_F(StepsTest, SkippingAVideoAndConfirmingIsTheEnd) {
+  struct Case {
+    bool confirm;
+  } cases[] = {{true}, {false}};
+  for (auto& c : cases) {
+    auto* stepObj = world().createObject("videoStep", lesson);
+    auto* holder = world().createObject("video", stepObj);
+    auto* screen = world().createObject("screen", holder);
+    auto* player = screen->addComponent<engine::VideoPlayer>();
+    auto clip = std::make_shared<engine::VideoClip>();
+    clip->length = 10;
+    clip->frameRate = 25;
+    player->setClip(clip);
+    auto* next = world().createObject("next", lesson);
+    next->setActive(false);
+    auto* v = holder->addComponent<VideoPlayer_>();
+    v->TgameObject = next;
+    auto* skip = holder->addComponent<engine::Button>();
+    skip->onClick.addListener([v] { v->UI_Yes(); });
+    step(3);
+    ASSERT_TRUE(player->isPlaying());
+    v->Skip();
+    EXPECT_TRUE(find("videoControl/panel")->activeSelf());
+    if (c.confirm)
+      world().sendMessage(*find("videoControl"), "userConfirm");
+    else
+      world().sendMessage(*find("videoControl"), "userCancel");
+    EXPECT_FALSE(find("videoControl/panel")->activeSelf());
+    EXPECT_EQ(next->activeSelf(), c.confirm);
+    EXPECT_EQ(stepObj->activeSelf(), !c.confirm);
+    if (!c.confirm) {
+      advance(10.5);  // reaching the end does the same
+      EXPECT_TRUE(next->activeSelf());
+      EXPECT_FALSE(stepObj->activeSelf());
+    }
+  }
+}
+
+}  // namespace pinyin::test
