@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/ActiveMirror.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -53,6 +55,18 @@ void registerEngineTypes(TypeRegistry& r) {
       .field("fillRect", &Slider::fillRect)
       .field("onValueChanged", &Slider::onValueChanged)
       .method("setValue", &Slider::setValueBound);
+  r.add<InputField, Selectable>("InputField")
+      .field("text", &InputField::text)
+      .field("textComponent", &InputField::textComponent)
+      .field("placeholder", &InputField::placeholder)
+      .field("onValueChanged", &InputField::onValueChanged)
+      .field("onEndEdit", &InputField::onEndEdit)
+      .method("setText", &InputField::setTextBound)
+      .method("activateInputField", &InputField::activateInputField)
+      .method("deactivateInputField", &InputField::deactivateInputField);
+  r.add<ScrollView, Selectable>("ScrollView")
+      .field("viewport", &ScrollView::viewport)
+      .field("content", &ScrollView::content);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Parse.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Widgets.h"
 #include "host/scripted/ScriptedHost.h"
 
@@ -157,6 +158,19 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
       wd.events().releaseObject(wd, target.get(), p);
     };
     yield = true;
+    return {};
+  }
+  if (cmd == "type") {
+    if (auto e = need(3); !e.empty()) return e;
+    std::string err;
+    engine::SceneObject* o = object(world, w[1], err);
+    if (!o) return err;
+    auto* field = o->getComponent<engine::InputField>();
+    if (!field) return w[1] + " has no input field";
+    if (!o->activeInHierarchy()) return w[1] + " is not shown";
+    field->activateInputField();
+    field->setText(w[2]);
+    field->deactivateInputField();
     return {};
   }
   if (cmd == "key") {
