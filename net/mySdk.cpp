@@ -1,10 +1,18 @@
 #include "net/mySdk.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GLOBAL_CONST.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 #include "engine/platform/App.h"
+#include "engine/net/HttpSystem.h"
 #include "engine/platform/Log.h"
+#include "net/LoginFlow.h"
+#include "net/ServerApi.h"
+#include "net/UserRecord.h"
+#include "net/httpRequest.h"
+#include "net/wxAgree.h"
 
 namespace pinyin {
 
@@ -50,6 +58,80 @@ void mySdk::ouApp() { world().app().quit(); }
 
 void mySdk::voiceCallback(std::string level) {
   if (auto* g = voiceReceiver_.get()) world().sendMessage(*g, "voiceChange", level);
+}
+
+namespace {
+void hideLoading() {
+  if (auto* panel = wxAgree::instance.get()) panel->showLoad(false);
+}
+bool serverSignInBuild() {
+  return GLOBAL_CONST::buildType == static_cast<int16_t>(BUILDTYPE::WEIXIN) ||
+         GLOBAL_CONST::buildType == static_cast<int16_t>(BUILDTYPE::HUAWEI);
+}
+}  // namespace
+
+void mySdk::loginCallBack(std::string code) {
+  if (serverSignInBuild()) startRoutine(wxLoginGet(api::mpAuth(code)));
+  hideLoading();
+}
+
+void mySdk::loginCallBackHW(std::string text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  hideLoading();
+  if (parts.size() < 2 || parts[0].empty()) {
+    engine::Log::warning("华为登录信息不完整");
+    login::toast("授权登录失败");
+    return;
+  }
+  startRoutine(huaweiUserInsertPost(parts[0], parts[1], parts.size() > 2 ? parts[2] : ""));
+}
+
+engine::Routine mySdk::wxLoginGet(std::string url) {
+  engine::HttpRequest r;
+  r.url = std::move(url);
+  auto t = httpRequest::send(world(), std::move(r));
+  co_await engine::waitFor(t);
+  if (!t->error().empty()) {
+    engine::Log::warning("登录失败" + t->error());
+    login::toast("授权登录失败");
+    co_return;
+  }
+  auto record = readUserRecord(t->text());
+  if (!record || !login::store(world(), {record->id, record->openid, record->nickname, record->url}, true)) {
+    engine::Log::warning("登录失败：用户数据无法读取");
+    login::toast("授权登录失败");
+    co_return;
+  }
+  engine::Log::info("登录成功 openid " + login::masked(record->openid));
+  login::complete(world(), record->nickname);
+}
+
+engine::Routine mySdk::huaweiUserInsertPost(std::string userid, std::string name, std::string url) {
+  nlohmann::ordered_json body;
+  body["openid"] = userid;
+  body["nickname"] = name;
+  body["url"] = url;
+  body["appname"] = name;
+  body["usertype"] = "1";
+  engine::HttpRequest r;
+  r.method = "POST";
+  r.url = api::insertUser();
+  r.headers.emplace_back("Content-Type", "application/json");
+  r.body = " " + body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  auto t = httpRequest::send(world(), std::move(r));
+  co_await engine::waitFor(t);
+  if (!t->error().empty()) {
+    engine::Log::warning("用户数据上传失败=========" + t->error());
+    co_return;
+  }
+  startRoutine(wxLoginGet(api::getUserByOpenid(userid)));
 }
 
 }  // namespace pinyin

@@ -23,6 +23,15 @@ class mySdk : public engine::Component {
 
   // Host messages.
   void voiceCallback(std::string level);
+  // WeChat answer: the one-time code.
+  void loginCallBack(std::string code);
+  // Huawei answer: "identifier,name[,avatar URL]".
+  void loginCallBackHW(std::string text);
+
+  // Fetches one user record and completes the sign-in; a failure shows "授权登录失败".
+  engine::Routine wxLoginGet(std::string url);
+  // Registers a Huawei account, then fetches it as wxLoginGet does.
+  engine::Routine huaweiUserInsertPost(std::string userid, std::string name, std::string url);
 
   bool hasHost() const { return jo_; }
   engine::SceneObject* voiceReceiver() const { return voiceReceiver_.get(); }

@@ -1,5 +1,7 @@
 #include "net/utils.h"
 
+#include <regex>
+
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/Files.h"
@@ -78,6 +80,20 @@ std::optional<std::string> utils::getCurrentAsstsVersion(const std::string& path
   auto it = table->find("version");
   if (it == table->end()) return std::nullopt;
   return it->second;
+}
+
+bool utils::IsPhoneOK(const std::string& num) {
+  if (num.size() <= 10) return false;
+  // Tried in this order; the second is anchored at the start only.
+  static const std::regex patterns[] = {
+      std::regex(R"(^1[3578][01379]\d{8}$)"),
+      std::regex(R"(^1[34578][01256]\d{8})"),
+      std::regex(R"(^(1[012345678]\d{8}|1[345678][012356789]\d{8})$)"),
+      std::regex(R"(^1([38][0-9]|4[579]|5[0-3,5-9]|6[6]|7[0135678]|9[89])\d{8}$)"),
+  };
+  for (auto& p : patterns)
+    if (std::regex_search(num, p)) return true;
+  return false;
 }
 
 }  // namespace pinyin

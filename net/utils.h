@@ -33,6 +33,10 @@ class utils : public engine::Component {
   // "" when the file does not exist; the "version" value of the parsed file; none when the
   // file cannot be parsed or has no such entry.
   static std::optional<std::string> getCurrentAsstsVersion(const std::string& path);
+
+  // The mobile-number check of the phone sign-in: more than 10 characters and one of four
+  // number patterns.
+  static bool IsPhoneOK(const std::string& num);
 };
 
 }  // namespace pinyin

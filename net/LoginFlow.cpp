@@ -1,0 +1,55 @@
+#include "net/LoginFlow.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/loadingMain.h"
+#include "engine/core/World.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
+#include "net/mySdk.h"
+#include "progress/PlayNum.h"
+#include "progress/TipNum.h"
+
+namespace pinyin::login {
+
+bool store(engine::World& world, const Identity& who, bool withHead) {
+  if (who.id.empty() || who.openid.empty()) {
+    engine::Log::warning("用户数据缺少id或openid，不保存");
+    return false;
+  }
+  auto& s = world.store();
+  s.setString("u_id", who.id);
+  s.setString("u_name", who.name);
+  if (withHead) s.setString("u_weixinheadimgurl", who.headUrl);
+  s.setString("openid", who.openid);
+  return true;
+}
+
+void complete(engine::World& world, const std::string& name) {
+  if (auto* record = PlayNum::instance.get()) record->PlayerGetload();
+  if (world.activeScene() && world.activeScene()->name() == "pinyin_map")
+    if (auto* tips = TipNum::instance.get()) tips->tipRenew("pinyin_map");
+  toast("登录成功，欢迎" + name);
+  if (auto* l = loadingMain::instance.get()) l->loadScenseSyncByName("pinyin_map", "加载中...", true, "");
+}
+
+std::optional<std::string> textMember(const nlohmann::json& j, const char* name) {
+  if (!j.is_object()) return std::nullopt;
+  auto it = j.find(name);
+  if (it == j.end()) return std::nullopt;
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number_integer()) return it->dump();
+  if (it->is_number()) return it->dump();
+  return std::nullopt;
+}
+
+std::string masked(const std::string& text) {
+  size_t keep = text.size() / 4;
+  return text.substr(0, keep) + "****" + text.substr(text.size() - keep);
+}
+
+void toast(const std::string& text) {
+  if (auto* sdk = mySdk::instance.get()) sdk->showAndroidToast(text);
+}
+
+}  // namespace pinyin::login
