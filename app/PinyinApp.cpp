@@ -17,6 +17,7 @@
 #include "content/ContentTypes.h"
 #include "lesson/LessonTypes.h"
 #include "progress/ProgressTypes.h"
+#include "settings/SettingsTypes.h"
 
 namespace pinyin {
 
@@ -26,6 +27,7 @@ void registerAllTypes(engine::TypeRegistry& registry) {
   registerNetTypes(registry);
   registerProgressTypes(registry);
   registerContentTypes(registry);
+  registerSettingsTypes(registry);
   registerLessonTypes(registry);
 }
 

@@ -24,6 +24,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
+#include "engine/platform/Random.h"
 #include "host/scripted/ScriptRunner.h"
 #include "host/scripted/ScriptedHost.h"
 
@@ -48,6 +49,13 @@ void addAppCommands(host::ScriptRunner& runner, engine::Backend*& backend) {
   runner.addCommand("screenshot", [&backend](engine::World& world, const host::ScriptRunner::Words& a) -> std::string {
     if (a.empty()) return "usage: screenshot FILE";
     if (!backend || !backend->screenshot(world, a[0])) return "cannot write screenshot " + a[0];
+    return {};
+  });
+  // Seeds the random generator, so what is drawn next (a gate's question) is known.
+  runner.addCommand("seed", [](engine::World&, const host::ScriptRunner::Words& a) -> std::string {
+    auto n = a.empty() ? std::nullopt : engine::parseInt64(a[0]);
+    if (!n || *n < 0 || *n > 0xFFFFFFFFLL) return "usage: seed N (0 to 4294967295)";
+    engine::Random::seed(static_cast<uint32_t>(*n));
     return {};
   });
   runner.addCommand("load", [](engine::World&, const host::ScriptRunner::Words& a) -> std::string {
