@@ -1,6 +1,7 @@
 #include "engine/EngineTypes.h"
 
 #include "engine/MediaTypes.h"
+#include "engine/PhysicsTypes.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@ namespace engine {
 
 void registerEngineTypes(TypeRegistry& r) {
   registerMediaTypes(r);
+  registerPhysicsTypes(r);
   r.add<Camera>("Camera")
       .field("isMain", &Camera::isMain)
       .field("orthographicSize", &Camera::orthographicSize)

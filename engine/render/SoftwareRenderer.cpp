@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Widgets.h"
 
@@ -64,6 +66,13 @@ const PixelImage& SoftwareRenderer::render(World& world, int width, int height) 
 
   // World-space renderers (SpriteRenderer, LineRenderer) draw here, before the canvases,
   // through Camera::main's worldToScreenPoint and ordered by sorting layer and order.
+  if (camera) {
+    Vec2 screen = world.app().screenSize(), ref = viewport_.reference;
+    Vec2 toRef{screen.x > 0 ? ref.x / screen.x : 1, screen.y > 0 ? ref.y / screen.y : 1};
+    drawWorldRenderers(
+        world, *camera, frame_, [&](Vec2 s) { return viewport_.toPixels(s * toRef); }, toRef.y * viewport_.scale,
+        options_.bilinear);
+  }
 
   for (const UiDrawItem& item : collectUiDrawList(world)) {
     if (auto* image = dynamic_cast<Image*>(item.graphic))

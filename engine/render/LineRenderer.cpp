@@ -1,0 +1,66 @@
+#include "engine/render/LineRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Raster.h"
+
+namespace engine {
+
+namespace {
+Color lerp(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+}  // namespace
+
+void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count))); }
+
+void LineRenderer::setPosition(int index, Vec3 p) {
+  if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = p;
+}
+
+Vec3 LineRenderer::getPosition(int index) const {
+  return index >= 0 && index < positionCount() ? positions[static_cast<size_t>(index)] : Vec3{};
+}
+
+Vec3 LineRenderer::worldPosition(int index) const {
+  Vec3 p = getPosition(index);
+  return useWorldSpace ? p : transform().transformPoint(p);
+}
+
+void LineRenderer::draw(WorldDrawContext& ctx) const {
+  int n = positionCount();
+  if (n < 2) return;
+  std::vector<Vec2> px;
+  for (int i = 0; i < n; ++i) px.push_back(ctx.toPixels(worldPosition(i)));
+  if (loop && n > 2) px.push_back(px.front());
+  std::vector<float> along{0};
+  for (size_t i = 1; i < px.size(); ++i) along.push_back(along.back() + (px[i] - px[i - 1]).length());
+  float total = along.back();
+  if (total <= 0) return;
+  bool even = startWidth == endWidth && startColor == endColor;
+  auto capsule = [&](Vec2 a, Vec2 b, float t) {
+    float len = (b - a).length();
+    if (len <= 0) return;
+    float width = std::max(1.0f, (startWidth + (endWidth - startWidth) * t) * ctx.pixelsPerUnit);
+    // The rectangle around the segment grown by half the width, its corners fully round.
+    Vec2 dir = (b - a) * (1 / len), normal{-dir.y, dir.x};
+    float h = width / 2;
+    raster::fillQuad(ctx.frame, {a - dir * h - normal * h, dir * (len + width), normal * width},
+                     lerp(startColor, endColor, t), h);
+  };
+  for (size_t i = 1; i < px.size(); ++i) {
+    Vec2 a = px[i - 1], b = px[i];
+    float len = (b - a).length();
+    // Where width or colour change along the line, short pieces carry the change.
+    int pieces = even ? 1 : std::clamp(static_cast<int>(std::ceil(len / 8)), 1, 64);
+    for (int k = 0; k < pieces; ++k) {
+      float f0 = static_cast<float>(k) / pieces, f1 = static_cast<float>(k + 1) / pieces;
+      float t = (along[i - 1] + len * (f0 + f1) / 2) / total;
+      capsule(a + (b - a) * f0, a + (b - a) * f1, t);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// A polyline through positions (world points when useWorldSpace, else in the object's local
+// space), its width and colour running from start to end along its length. Each segment is drawn
+// with round ends, so corners join without gaps. Fewer than two positions draw nothing.
+#include <vector>
+
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+class LineRenderer : public WorldRenderer {
+ public:
+  std::vector<Vec3> positions;
+  float startWidth = 0.1f;  // world units
+  float endWidth = 0.1f;
+  Color startColor;
+  Color endColor;
+  bool useWorldSpace = true;
+  bool loop = false;  // also joins the last position to the first
+
+  int positionCount() const { return static_cast<int>(positions.size()); }
+  // Grows with (0, 0, 0) or drops from the end.
+  void setPositionCount(int count);
+  void setPosition(int index, Vec3 p);  // ignored outside 0..count-1
+  Vec3 getPosition(int index) const;
+  void setPositions(std::vector<Vec3> ps) { positions = std::move(ps); }
+  void setWidth(float start, float end) {
+    startWidth = start;
+    endWidth = end;
+  }
+  void setColors(Color start, Color end) {
+    startColor = start;
+    endColor = end;
+  }
+  // World point of position index.
+  Vec3 worldPosition(int index) const;
+
+  void draw(WorldDrawContext& ctx) const override;
+};
+
+}  // namespace engine

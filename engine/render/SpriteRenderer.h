@@ -1,0 +1,53 @@
+#pragma once
+// World-space renderers, drawn through the main camera before the canvases.
+//
+// Order: sortingOrder (low first), then farther objects first (larger world z), then hierarchy
+// order. sortingLayerName is kept for scene files; layers do not change the order.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/media/PixelImage.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class Camera;
+
+// Where a world renderer draws: the frame and the mapping of world points to its pixels.
+struct WorldDrawContext {
+  PixelImage& frame;
+  std::function<Vec2(Vec3)> toPixels;  // world point -> frame pixels (y down)
+  float pixelsPerUnit = 1;             // frame pixels per world unit
+  bool bilinear = true;
+};
+
+class WorldRenderer : public Component {
+ public:
+  int sortingOrder = 0;
+  std::string sortingLayerName = "Default";
+  virtual void draw(WorldDrawContext& ctx) const = 0;
+};
+
+// A sprite in the object's plane: sprite.rect / pixelsPerUnit world units around its pivot,
+// scaled and turned by the transform, tinted by color; flipX/flipY mirror it about the pivot.
+class SpriteRenderer : public WorldRenderer {
+ public:
+  std::shared_ptr<Sprite> sprite;
+  Color color;
+  bool flipX = false;
+  bool flipY = false;
+
+  // Local corners: lower-left, upper-left, upper-right, lower-right (before flipping).
+  void localCorners(Vec2 out[4]) const;
+  void draw(WorldDrawContext& ctx) const override;
+};
+
+// Draws every active world renderer of the world through camera onto frame. screenToPixels maps
+// the camera's screen points (worldToScreenPoint) to frame pixels, which are pixelsPerScreenPixel
+// times larger.
+void drawWorldRenderers(World& world, const Camera& camera, PixelImage& frame, std::function<Vec2(Vec2)> screenToPixels,
+                        float pixelsPerScreenPixel, bool bilinear);
+
+}  // namespace engine
