@@ -10,8 +10,10 @@
 #include "engine/platform/App.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Parse.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/ui/Widgets.h"
 #include "host/scripted/ScriptedHost.h"
 
@@ -30,6 +32,15 @@ engine::Vec2 screenPoint(engine::SceneObject& o) {
 }
 
 std::string joinFound(const std::string& s) { return "\"" + s + "\""; }
+
+// Where the pointer goes for an object: a UI rectangle's centre, else its position through the
+// main camera (colliders, sprites).
+engine::Vec2 pointerPoint(engine::World& world, engine::SceneObject& o) {
+  engine::Camera* cam = o.transform().isRect() ? nullptr : engine::Camera::main(world);
+  return cam ? cam->worldToScreenPoint(o.transform().position()).xy() : screenPoint(o);
+}
+
+constexpr int kMoveFrames = 10;
 }  // namespace
 
 bool ScriptRunner::split(const std::string& line, Words& out) {
@@ -103,6 +114,7 @@ std::optional<int> ScriptRunner::beforeFrame(engine::World& world) {
       auto f = std::move(afterWait_);
       afterWait_ = nullptr;
       f(world);
+      if (framesToWait_ > 0) return std::nullopt;  // the call asked for more frames
     }
   }
   while (next_ < lines_.size()) {
@@ -179,6 +191,95 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
     framesToWait_ = 6;
     afterWait_ = [](engine::World& wd) { wd.input().setKeyHeld(engine::Key::Back, false); };
     yield = true;
+    return {};
+  }
+  // Pointer strokes: press, move (over kMoveFrames frames), release, drag = all three. A UI
+  // press goes to the event system as tap does; colliders see the pointer through Input.
+  auto press = [this, &world](engine::SceneObject& o) {
+    engine::Vec2 p = pointerPoint(world, o);
+    world.input().setPointer(p, true);
+    uiPress_ = o.transform().isRect();
+    if (uiPress_) world.events().pressObject(world, o, p);
+  };
+  auto release = [this](engine::World& wd) {
+    engine::Vec2 p = wd.input().pointerPosition();
+    wd.input().setPointer(p, false);
+    if (uiPress_)
+      if (engine::SceneObject* pressed = wd.events().pressed()) {
+        engine::SceneObject* over = engine::raycastUi(wd, p);
+        if (!over && pointerPoint(wd, *pressed) == p) over = pressed;
+        wd.events().releaseObject(wd, over, p);
+      }
+    uiPress_ = false;
+    framesToWait_ = 1;
+  };
+  struct Mover {
+    ScriptRunner* runner;
+    engine::Vec2 from, to;
+    int frame;
+    std::function<void(engine::World&)> then;
+    void operator()(engine::World& wd) {
+      engine::Vec2 p = from + (to - from) * (static_cast<float>(frame) / kMoveFrames);
+      wd.input().setPointerPosition(p);
+      if (runner->uiPress_ && wd.events().pressed()) wd.events().dragTo(wd, engine::raycastUi(wd, p), p);
+      runner->framesToWait_ = 1;
+      if (frame < kMoveFrames)
+        runner->afterWait_ = Mover{runner, from, to, frame + 1, then};
+      else
+        runner->afterWait_ = then;
+    }
+  };
+  auto shown = [&](const std::string& path, std::string& err) -> engine::SceneObject* {
+    engine::SceneObject* o = object(world, path, err);
+    if (o && !o->activeInHierarchy()) {
+      err = path + " is not shown";
+      return nullptr;
+    }
+    return o;
+  };
+  if (cmd == "press" || cmd == "move") {
+    if (auto e = need(2); !e.empty()) return e;
+    std::string err;
+    engine::SceneObject* o = shown(w[1], err);
+    if (!o) return err;
+    if (cmd == "press") {
+      press(*o);
+      framesToWait_ = 1;
+    } else {
+      Mover{this, world.input().pointerPosition(), pointerPoint(world, *o), 1, nullptr}(world);
+    }
+    yield = true;
+    return {};
+  }
+  if (cmd == "release") {
+    release(world);
+    yield = true;
+    return {};
+  }
+  if (cmd == "drag") {
+    if (auto e = need(3); !e.empty()) return e;
+    std::string err;
+    engine::SceneObject* a = shown(w[1], err);
+    if (!a) return err;
+    engine::SceneObject* b = shown(w[2], err);
+    if (!b) return err;
+    press(*a);
+    engine::Vec2 from = pointerPoint(world, *a), to = pointerPoint(world, *b);
+    framesToWait_ = 1;
+    afterWait_ = Mover{this, from, to, 1, release};
+    yield = true;
+    return {};
+  }
+  if (cmd == "host" && w.size() == 3 && w[1] == "permission") {
+    if (!host_) return "no scripted host";
+    if (w[2] != "grant" && w[2] != "deny") return "usage: host permission grant|deny";
+    host_->setMicrophonePermission(w[2] == "grant");
+    return {};
+  }
+  if (cmd == "host" && w.size() == 3 && w[1] == "level") {
+    if (!host_) return "no scripted host";
+    if (!engine::parseDouble(w[2])) return "bad level " + w[2];
+    host_->send("mySdk", "voiceCallback", w[2]);
     return {};
   }
   if (cmd == "host") {

@@ -57,6 +57,7 @@ class ScriptRunner {
   size_t callMark_ = 0;
   std::map<std::string, Command> commands_;
   std::string parseError_;
+  bool uiPress_ = false;  // the pointer went down on a UI object through the event system
 };
 
 }  // namespace host

@@ -12,6 +12,8 @@ void ScriptedHost::call(std::string_view method, const std::vector<std::string>&
   for (auto& [m, r] : responders_)
     if (m == method)
       for (auto& msg : r(calls_.back())) inbox_.push_back(std::move(msg));
+  if (method == "initPermission" && microphonePermission_)
+    inbox_.push_back({"Micro", *microphonePermission_ ? "TostarRecoder" : "AndroidControlTip", ""});
 }
 
 void ScriptedHost::poll(engine::World& world) {

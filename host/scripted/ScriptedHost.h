@@ -3,6 +3,7 @@
 // messages on the next frame.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class ScriptedHost : public engine::HostBridge {
 
   void send(std::string object, std::string method, std::string arg = {});
   void setResponder(std::string method, Responder r);
+  // Answers every "initPermission" to the object "Micro" with "TostarRecoder" (granted) or
+  // "AndroidControlTip" (refused). Unanswered until set.
+  void setMicrophonePermission(bool granted) { microphonePermission_ = granted; }
   const std::vector<Call>& calls() const { return calls_; }
   bool called(std::string_view method) const;
   size_t count(std::string_view method) const;
@@ -37,6 +41,7 @@ class ScriptedHost : public engine::HostBridge {
   std::vector<Call> calls_;
   std::deque<Message> inbox_;
   std::vector<std::pair<std::string, Responder>> responders_;
+  std::optional<bool> microphonePermission_;
 };
 
 }  // namespace host

@@ -1,0 +1,160 @@
+// The script's pointer commands (press, move, release, drag) and host commands (permission,
+// level) against a small scene: colliders through the camera, UI through the event system.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ColliderMouse.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Widgets.h"
+#include "host/scripted/ScriptRunner.h"
+#include "host/scripted/ScriptedHost.h"
+
+namespace {
+
+std::vector<std::string> g_seen;
+
+class Stone : public engine::Component, public engine::ColliderMouseHandler {
+ public:
+  void onMouseDown() override { g_seen.push_back(object().name() + ".down"); }
+  void onMouseDrag() override { g_seen.push_back(object().name() + ".drag"); }
+  void onMouseUp() override { g_seen.push_back(object().name() + ".up"); }
+  void onMouseUpAsButton() override { g_seen.push_back(object().name() + ".upAsButton"); }
+  void onMouseEnter() override { g_seen.push_back(object().name() + ".enter"); }
+};
+
+class Knob : public engine::Component {
+ public:
+  bool handlesPointer() const override { return true; }
+  void onBeginDrag(const engine::PointerEvent&) override { g_seen.push_back("Knob.beginDrag"); }
+  void onDrag(const engine::PointerEvent&) override { g_seen.push_back("Knob.drag"); }
+  void onEndDrag(const engine::PointerEvent&) override { g_seen.push_back("Knob.endDrag"); }
+  void onPointerClick(const engine::PointerEvent&) override { g_seen.push_back("Knob.click"); }
+};
+
+// Stands in for the microphone panel and the host bridge object.
+class HostProbe : public engine::Component {
+ public:
+  void ask() { world().host().call("initPermission", {"0"}); }
+  void TostarRecoder() { g_seen.push_back("TostarRecoder"); }
+  void AndroidControlTip() { g_seen.push_back("AndroidControlTip"); }
+  void voiceCallback(std::string level) { g_seen.push_back("voiceCallback " + level); }
+};
+
+class ScriptPointer : public ::testing::Test {
+ protected:
+  ScriptPointer() {
+    g_seen.clear();
+    engine::Log::setQuiet(true);
+    std::filesystem::create_directories(data_);
+    world_ = std::make_unique<engine::World>(engine::World::Options{PINYIN_ASSETS_DIR, data_});
+    engine::registerEngineTypes(world_->registry());
+    world_->registry()
+        .add<HostProbe>("test.HostProbe")
+        .method("ask", &HostProbe::ask)
+        .method("TostarRecoder", &HostProbe::TostarRecoder)
+        .method("AndroidControlTip", &HostProbe::AndroidControlTip)
+        .method("voiceCallback", &HostProbe::voiceCallback);
+    auto h = std::make_unique<host::ScriptedHost>();
+    host_ = h.get();
+    world_->setHost(std::move(h));
+
+    engine::World& w = *world_;
+    w.createObject("Main Camera")->addComponent<engine::Camera>()->transform().setLocalPosition({0, 0, -10});
+    for (auto [name, x] : {std::pair{"Stone", 0.0f}, {"Target", 3.0f}}) {
+      engine::SceneObject* o = w.createObject(name);
+      o->transform().setLocalPosition({x, 0, 0});
+      o->addComponent<engine::BoxCollider2D>();
+      o->addComponent<Stone>();
+    }
+    engine::SceneObject* canvas = w.createObject("Canvas");
+    canvas->addComponent<engine::Canvas>();
+    auto panel = [&](const char* name, engine::Rect r) {
+      engine::SceneObject* o = w.createObject(name, canvas);
+      o->addComponent<engine::Image>();
+      engine::Transform& t = o->transform();
+      t.setAnchorMin({0, 0});
+      t.setAnchorMax({0, 0});
+      t.setPivot({0, 0});
+      t.setAnchoredPosition({r.x, r.y});
+      t.setSizeDelta({r.width, r.height});
+      return o;
+    };
+    panel("Go", {100, 100, 200, 100})->addComponent<engine::Button>()->onClick.addListener([] {
+      g_seen.push_back("Go.click");
+    });
+    panel("Knob", {100, 800, 100, 100})->addComponent<Knob>();
+    panel("Shelf", {1500, 800, 300, 100});
+    w.createObject("Micro")->addComponent<HostProbe>();
+    w.createObject("mySdk")->addComponent<HostProbe>();
+  }
+  ~ScriptPointer() override {
+    world_.reset();
+    std::filesystem::remove_all(data_);
+    engine::Log::setQuiet(false);
+  }
+  int run(const std::string& script) {
+    host::ScriptRunner runner(script, host_);
+    for (int frame = 0; frame < 2000; ++frame) {
+      if (auto status = runner.beforeFrame(*world_)) return *status;
+      world_->step(1.0f / 60.0f);
+    }
+    return -1;
+  }
+  size_t seen(const std::string& line) const {
+    return static_cast<size_t>(std::count(g_seen.begin(), g_seen.end(), line));
+  }
+
+  std::filesystem::path data_ =
+      std::filesystem::temp_directory_path() / ("pinyin-script-" + std::to_string(::getpid()));
+  std::unique_ptr<engine::World> world_;
+  host::ScriptedHost* host_ = nullptr;
+};
+
+TEST_F(ScriptPointer, StrokesOverCollidersAndUi) {
+  ASSERT_EQ(run("press Stone\nmove Target\nrelease\n"), 0);
+  EXPECT_EQ(seen("Stone.down"), 1u);
+  EXPECT_EQ(seen("Stone.drag"), 10u) << "a drag every frame of the move";
+  EXPECT_EQ(seen("Target.enter"), 1u);
+  EXPECT_EQ(seen("Stone.up"), 1u);
+  EXPECT_EQ(seen("Stone.upAsButton"), 0u) << "released over another collider";
+  EXPECT_EQ(seen("Target.down") + seen("Target.up"), 0u);
+
+  g_seen.clear();
+  ASSERT_EQ(run("drag Target Stone\npress Stone\nrelease\n"), 0);
+  EXPECT_EQ(seen("Target.down"), 1u);
+  EXPECT_EQ(seen("Target.drag"), 10u);
+  EXPECT_EQ(seen("Target.upAsButton"), 0u);
+  EXPECT_EQ(seen("Stone.upAsButton"), 1u) << "pressed and released over it";
+
+  g_seen.clear();
+  ASSERT_EQ(run("press Go\nrelease\ndrag Knob Shelf\n"), 0);
+  EXPECT_EQ(seen("Go.click"), 1u);
+  EXPECT_EQ(seen("Knob.beginDrag"), 1u);
+  EXPECT_EQ(seen("Knob.drag"), 10u);
+  EXPECT_EQ(seen("Knob.endDrag"), 1u);
+  EXPECT_EQ(seen("Knob.click"), 0u);
+  EXPECT_EQ(seen("Stone.down") + seen("Target.down"), 0u) << "UI presses do not reach colliders";
+}
+
+TEST_F(ScriptPointer, HostPermissionAndLevels) {
+  ASSERT_EQ(run("call Micro ask\nframes 2\n"), 0);
+  EXPECT_TRUE(g_seen.empty()) << "unanswered until a script says";
+  ASSERT_EQ(run("host permission deny\ncall Micro ask\nframes 2\nhost permission grant\ncall Micro ask\nframes 2\n"
+                "host level 72.5\nframes 1\n"),
+            0);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"AndroidControlTip", "TostarRecoder", "voiceCallback 72.5"}));
+
+  for (const char* bad :
+       {"host level loud\n", "host permission maybe\n", "press Nowhere\n", "drag Stone\n", "move Nowhere\n"})
+    EXPECT_EQ(run(bad), 1) << bad;
+}
+
+}  // namespace
