@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Widgets.h"
 
 namespace pinyin {
@@ -189,12 +190,17 @@ void buttonClick::btnClick() {
 }
 
 std::string inputText::fieldText() const {
+  if (auto* field = object().getComponent<engine::InputField>()) return field->text;
   auto* label = object().find("Text");
   auto* text = label ? label->getComponent<engine::Text>() : nullptr;
   return text ? text->text : std::string();
 }
 
 void inputText::setFieldText(const std::string& value) {
+  if (auto* field = object().getComponent<engine::InputField>()) {
+    field->setText(value, false);
+    return;
+  }
   if (auto* label = object().find("Text"))
     if (auto* text = label->getComponent<engine::Text>()) text->text = value;
 }

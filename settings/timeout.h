@@ -78,7 +78,7 @@ class buttonClick : public engine::Component {
   void btnClick();
 };
 
-// The minutes input; its text is in its child "Text".
+// The minutes input: the input field on its object, else the label in its child "Text".
 class inputText : public engine::Component {
  public:
   void onEndEdit();

@@ -1,4 +1,5 @@
 // The play-time limit: the dialog, the countdown, the time-out panel and the gate on it.
+#include "engine/ui/InputField.h"
 #include "settings/timeout.h"
 #include "SettingFixture.h"
 
@@ -51,8 +52,8 @@ TEST_F(TimeLimitTest, MinutesInput) {
   engine::Random::seed(6);
   start();
   openDialog();
-  auto* input = find(kBox + "/minutes")->getComponent<settime::inputText>();
-  ASSERT_NE(input, nullptr);
+  auto* field = find(kBox + "/minutes")->getComponent<engine::InputField>();
+  ASSERT_NE(field, nullptr);
   struct Case {
     const char* typed;
     const char* shows;
@@ -63,7 +64,9 @@ TEST_F(TimeLimitTest, MinutesInput) {
                {"abc", "abc", 0},  {" 5", " 5", 0}};
   for (auto& c : cases) {
     watcher()->timeLength = watcher()->timeBack = 7;
-    input->endEdit(c.typed);
+    field->activateInputField();
+    field->setText(c.typed);
+    field->deactivateInputField();
     EXPECT_EQ(text(kBox + "/minutes/Text"), c.shows) << "typed " << c.typed;
     float want = c.length ? c.length : 7;
     EXPECT_FLOAT_EQ(watcher()->timeLength, want) << "typed " << c.typed;
