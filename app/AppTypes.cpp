@@ -7,6 +7,7 @@
 #include "app/maskMain.h"
 #include "app/outApp.h"
 #include "app/sceneButtons.h"
+#include "app/welcomeMain.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace pinyin {
@@ -29,6 +30,20 @@ void registerAppTypes(engine::TypeRegistry& r) {
   r.add<maskMain>("maskMain").method("toggleMask", &maskMain::toggleMask);
   r.add<openNextCtrl>("openNextCtrl");
   r.add<canvasTouch>("canvasTouch");
+  r.add<welcomeMain>("welcomeMain")
+      .field("useragPanel", &welcomeMain::useragPanel)
+      .field("wxBtn", &welcomeMain::wxBtn)
+      .field("playBtn", &welcomeMain::playBtn)
+      .field("visitorBtn", &welcomeMain::visitorBtn)
+      .method("starPlay", &welcomeMain::starPlay);
+  r.add<welcomeButtoms>("welcomeButtoms")
+      .method("starPlay", &welcomeButtoms::starPlay)
+      .method("userComfirm", &welcomeButtoms::userComfirm)
+      .method("userCancel", &welcomeButtoms::userCancel)
+      .method("wxLoginBottonClick", &welcomeButtoms::wxLoginBottonClick)
+      .method("wxLogin", &welcomeButtoms::wxLogin)
+      .method("openUser", &welcomeButtoms::openUser)
+      .method("closeUser", &welcomeButtoms::closeUser);
   r.add<danControl>("danControl").field("lifetime", &danControl::lifetime).method("destroyObj", &danControl::destroyObj);
 }
 
