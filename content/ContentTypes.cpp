@@ -2,6 +2,7 @@
 
 #include "content/downMain.h"
 #include "content/readDown.h"
+#include "content/updateCtrl.h"
 #include "engine/core/TypeRegistry.h"
 #include "map/buttonEvent.h"
 #include "map/mapBtnClick.h"
@@ -17,6 +18,10 @@ void registerContentTypes(engine::TypeRegistry& r) {
       .method("downStart", &downMain::downStart)
       .method("downCancle", &downMain::downCancle)
       .method("updateDownloadText", &downMain::updateDownloadText);
+  r.add<updateCtrl>("updateCtrl")
+      .method("initDownLoad", &updateCtrl::initDownLoad)
+      .method("startDwonLoad", &updateCtrl::startDwonLoad)
+      .method("closeUpdate", &updateCtrl::closeUpdate);
   r.add<readDown>("readDown").field("cover", &readDown::cover).method("btnClick", &readDown::btnClick);
   r.add<downLoad, readDown>("downLoad")
       .field("abResName", &downLoad::abResName)

@@ -1,0 +1,161 @@
+// The self-update: version comparison, the check against the resource host, the download.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/welcomeMain.h"
+#include "content/updateCtrl.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Files.h"
+#include "engine/ui/Widgets.h"
+#include "support/AppFixture.h"
+#include "support/TestServer.h"
+
+namespace pinyin::test {
+
+TEST(UpdateVersion, ComparesComponentByComponent) {
+  struct Case {
+    const char *local, *remote;
+    int order;  // sign of local compared with remote
+  } cases[] = {
+      {"1.2", "1.2", 0},     {"1.2", "1.2.0", -1},  {"1.9", "1.10", -1}, {"2.0", "1.99.9", 1},
+      {"1.0.0.1", "1.0.0", 1}, {"1.0.0", "1.0.0.0", -1},
+  };
+  for (auto& c : cases) {
+    auto a = updateCtrl::parseVersion(c.local), b = updateCtrl::parseVersion(c.remote);
+    ASSERT_TRUE(a && b) << c.local << " " << c.remote;
+    int r = updateCtrl::compareVersions(*a, *b);
+    EXPECT_EQ((r > 0) - (r < 0), c.order) << c.local << " vs " << c.remote;
+  }
+  for (const char* bad : {"abc", "1", "1.2.3.4.5", "1..2", "1.-2", "1.2 ", "+1.2", "1.2a", "", "99999999999.1"})
+    EXPECT_FALSE(updateCtrl::parseVersion(bad)) << bad;
+}
+
+class UpdateTest : public AppFixture {
+ protected:
+  void configure(AppOptions& o) override {
+    o.resources = server.base() + "/res/";
+    o.buildType = buildType;
+  }
+  void start(const std::string& metadata, int status = 200) {
+    server.onRequest([this, metadata, status](const TestServer::Request& r) -> TestServer::Reply {
+      if (r.path.ends_with("/output-metadata.json")) return {status, metadata};
+      if (r.path.ends_with("/launcher-release.apk")) return {apkStatus, apk, "application/octet-stream"};
+      return {404, ""};
+    });
+    world().app().setVersion("1.2");
+    boot();
+    step(2);
+  }
+  template <typename F>
+  bool settleUntil(F done) {
+    for (int i = 0; i < 400; ++i) {
+      if (done()) return true;
+      step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  bool toasted(const std::string& prefix) {
+    for (auto& c : host_->calls())
+      if (c.method == "showAndroidToast" && !c.args.empty() && c.args[0].rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  static std::string metadata(const std::string& version) {
+    return R"({"version":3,"elements":[{"type":"SINGLE","versionName":")" + version + R"("}]})";
+  }
+  bool offerShown() { return find("Canvas_pinyin_gengxin/Panel")->activeSelf(); }
+  updateCtrl& ctrl() { return *world().findComponent<updateCtrl>(); }
+
+  TestServer server;
+  int buildType = 0;
+  std::string apk = std::string(100000, 'k');
+  int apkStatus = 200;
+};
+
+TEST_F(UpdateTest, EqualVersionContinuesToTheWelcomeEntry) {
+  world().store().setString("u_id", "7");
+  start(metadata("1.2"));
+  ASSERT_TRUE(settleUntil([&] { return toasted("当前已经是最新版本！"); }));
+  EXPECT_FALSE(offerShown());
+  EXPECT_EQ(server.requests().at(0).path, "/res//packageForWeixin/output-metadata.json");
+  ASSERT_TRUE(settleUntil([&] { return toasted("当前已登录用户"); }));
+}
+
+TEST_F(UpdateTest, NewerRemoteShowsTheOffer) {
+  start(metadata("1.2.0"));
+  ASSERT_TRUE(settleUntil([&] { return offerShown(); }));
+  EXPECT_FALSE(toasted("当前已经是最新版本！"));
+  EXPECT_TRUE(find("Canvas_pinyin_gengxin/Panel/upgrade")->activeSelf());
+  EXPECT_FALSE(find("Canvas_pinyin_gengxin/Panel/loading")->activeSelf());
+}
+
+TEST_F(UpdateTest, UnreadableMetadataIsAFailedCheck) {
+  const char* bodies[] = {R"({"elements":[]})", R"({"elements":[{"versionName":"abc"}]})", "[]", "not json",
+                          R"({"elements":[{"versionName":1.3}]})"};
+  for (const char* body : bodies) {
+    start(body);
+    ASSERT_TRUE(settleUntil([&] { return toasted("检查更新失败"); })) << body;
+    EXPECT_FALSE(offerShown()) << body;
+    EXPECT_FALSE(toasted("当前已经是最新版本！")) << body;
+    TearDown();
+    SetUp();
+  }
+  start("", 404);
+  ASSERT_TRUE(settleUntil([&] { return toasted("检查更新失败"); }));
+}
+
+TEST_F(UpdateTest, TabletBuildsSendNoRequest) {
+  for (int build : {2, 3}) {
+    buildType = build;
+    TearDown();
+    SetUp();
+    start(metadata("9.9"));
+    for (int i = 0; i < 30; ++i) {
+      step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(server.requests().empty()) << build;
+    EXPECT_FALSE(offerShown()) << build;
+  }
+}
+
+TEST_F(UpdateTest, DownloadWritesThePackageAndHandsItToTheHost) {
+  start(metadata("1.3"));
+  ASSERT_TRUE(settleUntil([&] { return offerShown(); }));
+  ctrl().startDwonLoad();
+  EXPECT_FALSE(find("Canvas_pinyin_gengxin/Panel/upgrade")->activeSelf());
+  EXPECT_TRUE(find("Canvas_pinyin_gengxin/Panel/loading")->activeSelf());
+  ASSERT_TRUE(settleUntil([&] { return host_->called("installApk"); }));
+  std::string path = dataDir_.string() + "/launcher-release.apk";
+  EXPECT_EQ(host_->calls().back().args.at(0), path);
+  EXPECT_EQ(engine::files::readText(path), apk);
+  EXPECT_FALSE(find("Canvas_pinyin_gengxin")->activeSelf());
+  EXPECT_EQ(find("Canvas_pinyin_gengxin/Panel/loading/Text")->getComponent<engine::Text>()->text, "100%");
+}
+
+TEST_F(UpdateTest, FailedDownloadKeepsTheOldPackageAndDoesNotInstall) {
+  std::string path = dataDir_.string() + "/launcher-release.apk";
+  std::string old = "old package";
+  ASSERT_TRUE(engine::files::writeAtomic(path, std::string_view(old)));
+  apkStatus = 500;
+  start(metadata("1.3"));
+  ASSERT_TRUE(settleUntil([&] { return offerShown(); }));
+  ctrl().startDwonLoad();
+  ASSERT_TRUE(settleUntil([&] { return toasted("下载失败"); }));
+  EXPECT_FALSE(host_->called("installApk"));
+  EXPECT_EQ(engine::files::readText(path), old);
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  EXPECT_TRUE(find("Canvas_pinyin_gengxin/Panel/loading")->activeSelf());
+}
+
+TEST_F(UpdateTest, UnwritablePackageIsNotInstalled) {
+  std::filesystem::create_directories(dataDir_ / "launcher-release.apk" / "busy");
+  start(metadata("1.3"));
+  ASSERT_TRUE(settleUntil([&] { return offerShown(); }));
+  ctrl().startDwonLoad();
+  ASSERT_TRUE(settleUntil([&] { return toasted("下载失败"); }));
+  EXPECT_FALSE(host_->called("installApk"));
+}
+
+}  // namespace pinyin::test
