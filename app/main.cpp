@@ -10,11 +10,13 @@
 //   --screenshot FILE a PNG of the last frame when the app ends
 //   --mic-file FILE   a WAV file instead of the microphone (window)
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
 
+#include "app/GLOBAL_CONST.h"
 #include "app/PinyinApp.h"
 #include "app/loadingMain.h"
 #include "engine/audio/AudioSource.h"
@@ -112,6 +114,8 @@ int main(int argc, char** argv) {
   } else if (!headless) {
     host::DesktopHost::Options ho;
     ho.micFile = micFile;
+    ho.server = options.server.value_or(pinyin::GLOBAL_CONST::SERVER_PATH);
+    if (const char* account = std::getenv("PINYIN_DEV_ACCOUNT"); account && *account) ho.devAccount = account;
     auto h = std::make_unique<host::DesktopHost>(ho);
     desktop = h.get();
     hostBridge = std::move(h);

@@ -32,9 +32,9 @@ void setLabel(engine::SceneObject& row, const char* name, const std::string& tex
 }  // namespace
 
 void top::start() {
-  closeObj = object().find("Button_close");
+  closeObj = object().findDeep("Button_close");
   if (auto* parent = object().parent()) backMask = parent->find("hei");
-  content = object().find("list/Viewport/Content");
+  if (auto* list = object().findDeep("list")) content = list->find("Viewport/Content");
   if (auto* c = closeObj.get())
     if (auto* b = c->getComponent<engine::Button>()) b->onClick.addListener([this] { closeTop(); });
   std::string openid = world().store().getString("openid");
@@ -77,6 +77,12 @@ engine::Routine top::fill(std::string openid) {
     engine::Log::error("排行榜条目模板或列表缺失");
     co_return;
   }
+  // The list grows downwards from the top of its viewport.
+  auto& ct = list->transform();
+  ct.setAnchorMin({0, 1});
+  ct.setAnchorMax({1, 1});
+  ct.setPivot({0.5f, 1});
+  ct.setAnchoredPosition({0, 0});
   float y = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     engine::SceneObject* row = world().instantiate(*item, list);
@@ -94,8 +100,7 @@ engine::Routine top::fill(std::string openid) {
     rt.setAnchoredPosition({0, -y});
     y += rt.sizeDelta().y;
   }
-  auto& ct = list->transform();
-  ct.setSizeDelta({ct.sizeDelta().x, y});
+  ct.setSizeDelta({0, y});
 }
 
 }  // namespace pinyin

@@ -10,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "host/desktop/DevSignIn.h"
 #include "host/desktop/VoiceLevel.h"
 
 namespace host {
@@ -125,7 +126,9 @@ struct DesktopHost::Recorder {
 DesktopHost::DesktopHost() : DesktopHost(Options{}) {}
 
 DesktopHost::DesktopHost(Options options)
-    : options_(std::move(options)), toasts_(std::make_shared<Toasts>()), recorder_(std::make_unique<Recorder>()) {}
+    : options_(std::move(options)), toasts_(std::make_shared<Toasts>()), recorder_(std::make_unique<Recorder>()) {
+  signIn_ = std::make_unique<DevSignIn>(DevSignIn::Options{options_.server, options_.devAccount});
+}
 
 DesktopHost::~DesktopHost() = default;
 
@@ -142,8 +145,10 @@ void DesktopHost::call(std::string_view method, const std::vector<std::string>& 
     outbox_.push_back({options_.permissionTarget, "TostarRecoder", ""});
   } else if (method == "installApk") {
     Log::info("installApk: installing is not possible on this platform");
-  } else if (method == "loginWeixin" || method == "signInNewWay" || method == "checkUpdate") {
-    Log::info("host call " + std::string(method) + ": not available on desktop yet");
+  } else if (signIn_->handles(method)) {
+    signIn_->request(method);
+  } else if (method == "checkUpdate") {
+    Log::info("host call checkUpdate: not available on desktop");
   } else {
     Log::warning("host call not handled on desktop: " + std::string(method));
   }
@@ -178,6 +183,12 @@ void DesktopHost::poll(engine::World& world) {
     outbox_.pop_front();
     engine::deliverHostMessage(world, m.object, m.method, m.arg);
   }
+  signIn_->poll(
+      world,
+      [&world](const std::string& o, const std::string& m, const std::string& a) {
+        engine::deliverHostMessage(world, o, m, a);
+      },
+      [this](const std::string& text) { toasts_->queue.push_back(text); });
   if (!recording_) return;
   Recorder& r = *recorder_;
   r.gather(now);

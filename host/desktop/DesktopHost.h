@@ -7,7 +7,9 @@
 //  androidRecorderPause()        recorder off
 //  initPermission()              answers "TostarRecoder" to the microphone panel at once
 //  installApk(...)               logs that installing is not possible on this platform
-//  loginWeixin, signInNewWay, checkUpdate   log only, for now
+//  loginWeixin, signInNewWay     a development account's code or identity from the reference
+//                                server (DevSignIn.h), answered to "mySdk"
+//  checkUpdate                   log only
 // Messages go out from poll(); time is the world's unscaled time.
 #include <deque>
 #include <filesystem>
@@ -24,12 +26,16 @@ class SoftwareRenderer;
 
 namespace host {
 
+class DevSignIn;
+
 class DesktopHost : public engine::HostBridge {
  public:
   struct Options {
     std::filesystem::path micFile;           // --mic-file: a WAV instead of the microphone
     std::string permissionTarget = "Micro";  // the object that hears "TostarRecoder"
     double toastSeconds = 2.0;
+    std::string server;              // app server base for the development sign-in
+    std::string devAccount = "kid";  // its account name
   };
 
   DesktopHost();
@@ -53,6 +59,7 @@ class DesktopHost : public engine::HostBridge {
  private:
   struct Toasts;
   struct Recorder;
+  std::unique_ptr<DevSignIn> signIn_;
   struct Message {
     std::string object, method, arg;
   };

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # run-with-server.sh PINYIN SERVER SCRIPT_PREFIX WORKDIR CONTENT
-# Starts the reference server on a free loopback port serving CONTENT, signs up a development
-# account, then runs SCRIPT_PREFIX.1.steps, .2.steps, ... each on a fresh data folder.
+# Starts the reference server on a free loopback port serving CONTENT (text-message codes fixed
+# to 246810), signs up a development account, then runs SCRIPT_PREFIX.1.steps, .2.steps, ...
+# each on a fresh data folder.
 set -u
 bin=$1 server=$2 prefix=$3 work=$4 content=$5
 rm -rf "$work"; mkdir -p "$work"
-"$server" --listen 127.0.0.1:0 --db "$work/server.db" --content "$content" --dev >"$work/server.log" 2>&1 &
+"$server" --listen 127.0.0.1:0 --db "$work/server.db" --content "$content" --dev --dev-code 246810 >"$work/server.log" 2>&1 &
 spid=$!
 trap 'kill $spid 2>/dev/null; wait $spid 2>/dev/null' EXIT
 base=

@@ -84,4 +84,22 @@ TEST_F(LoginTopTest, BodyThatIsNotAnArrayLeavesTheListEmpty) {
   }
 }
 
+TEST_F(LoginTopTest, SettingsCentreWindowFillsItsList) {
+  server.onRequest([](const TestServer::Request& r) -> TestServer::Reply {
+    if (r.path == "/game/user/getUserByJifen") return {200, R"([{"nickname":"甲","star":2,"url":""}])"};
+    return {404, ""};
+  });
+  world().store().setString("openid", "oid");
+  bootApp();
+  find("setting/Panel")->setActive(true);
+  find("setting/Panel/top")->setActive(true);
+  auto* content = find("setting/Panel/top/box/list/Viewport/Content");
+  ASSERT_NE(content, nullptr);
+  ASSERT_TRUE(settleUntil([&] { return content->childCount() == 1; }));
+  EXPECT_EQ(content->child(0)->find("name")->getComponent<engine::Text>()->text, "甲");
+  find("setting/Panel/top/box/Button_close")->getComponent<engine::Button>()->click();
+  EXPECT_FALSE(find("setting/Panel/top")->activeSelf());
+  EXPECT_FALSE(find("setting/Panel/hei")->activeSelf());
+}
+
 }  // namespace pinyin::test
