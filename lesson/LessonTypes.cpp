@@ -3,7 +3,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "lesson/GoodGame.h"
 #include "lesson/LessonSteps.h"
+#include "lesson/Draw.h"
+#include "lesson/drawController.h"
 #include "lesson/microContrl.h"
+#include "lesson/touchControl.h"
 
 namespace pinyin {
 
@@ -63,6 +66,42 @@ void registerLessonTypes(engine::TypeRegistry& r) {
       .method("userConfirm", &videoControlMain::userConfirm)
       .method("userCancel", &videoControlMain::userCancel);
   r.add<Next>("Next").method("press", &Next::press);
+  r.add<drawController>("drawController")
+      .field("enAbeldDraw", &drawController::enAbeldDraw)
+      .method("nextBiHua", &drawController::nextBiHua)
+      .method("hidePrevBihua", &drawController::hidePrevBihua)
+      .method("playAnima", &drawController::playAnima)
+      .method("bihuaCompCall", &drawController::bihuaCompCall)
+      .method("hideTips", &drawController::hideTips)
+      .method("setDrawEnable", &drawController::setDrawEnable)
+      .method("setDrawDisable", &drawController::setDrawDisable);
+  r.add<drawOnclick>("drawOnclick");
+  r.add<Draw>("Draw").field("rawImage", &Draw::rawImage);
+  r.add<DrawDriver>("DrawDriver")
+      .field("drawComponent", &DrawDriver::drawComponent)
+      .field("canvasRect", &DrawDriver::canvasRect)
+      .field("brushColor", &DrawDriver::brushColor)
+      .field("MyCamera", &DrawDriver::MyCamera)
+      .field("size", &DrawDriver::size)
+      .method("ChangeColor", &DrawDriver::ChangeColor)
+      .method("ChangeSize", &DrawDriver::ChangeSize)
+      .method("Clear", &DrawDriver::Clear);
+  r.add<touchControl>("touchControl")
+      .field("TLObj", &touchControl::TLObj)
+      .field("BRObj", &touchControl::BRObj)
+      .method("computBoxPosi", &touchControl::computBoxPosi)
+      .method("onColide", &touchControl::onColide);
+  r.add<iTouch>("iTouch").field("canvas", &iTouch::canvas);
+  r.add<dy_mofashi>("dy_mofashi")
+      .field("PlayableDirector", &dy_mofashi::PlayableDirector)
+      .method("startTuoDong", &dy_mofashi::startTuoDong);
+  r.add<baoshi, dy_mofashi>("baoshi")
+      .field("luzi", &baoshi::luzi)
+      .field("shui", &baoshi::shui)
+      .field("R", &baoshi::R)
+      .field("G", &baoshi::G)
+      .field("B", &baoshi::B)
+      .field("A", &baoshi::A);
 }
 
 }  // namespace pinyin
