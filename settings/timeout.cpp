@@ -177,11 +177,20 @@ void buttonClick::btnClick() {
   if (!number) return;
   int length = 0;
   switch (*number) {
-    case 1: length = timeout::restOfToday(world()); break;
-    case 2: length = 900; break;
-    case 3: length = 1200; break;
-    case 4: length = 1800; break;
-    default: return;
+    case 1:
+      length = timeout::restOfToday(world());
+      break;
+    case 2:
+      length = 900;
+      break;
+    case 3:
+      length = 1200;
+      break;
+    case 4:
+      length = 1800;
+      break;
+    default:
+      return;
   }
   if (auto* t = timeout::instance.get()) {
     t->timeLength = static_cast<float>(length);

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <set>
 
-#include "settings/settingMain.h"
 #include "SettingFixture.h"
+#include "settings/settingMain.h"
 
 namespace pinyin::test {
 

@@ -1,5 +1,6 @@
 // The settings centre: opening behind the gate, the sign-in buttons, the control centre's
 // dialogs and the music switch.
+#include "SettingFixture.h"
 #include "app/GLOBAL_CONST.h"
 #include "app/outApp.h"
 #include "engine/platform/App.h"
@@ -8,7 +9,6 @@
 #include "settings/backSound.h"
 #include "settings/settingMain.h"
 #include "settings/timeout.h"
-#include "SettingFixture.h"
 
 namespace pinyin::test {
 
@@ -158,19 +158,18 @@ TEST_F(SettingTest, MusicSwitchStoresTheChoice) {
 }
 
 // Signing out wipes the store: the settings centre then shows the music on and sets no limit.
-TEST_F(SettingTest, WipedStoreMeansMusicOnAndNoLimit) {
+TEST_F(SettingTest, AfterSignOutMusicIsOnAndThereIsNoLimit) {
   engine::Random::seed(8);
   start({{"backMusiAutoPlay", "false"}, {"TimeOutStorage", "40"}, {"timeBack", "600"}, {"u_id", "7"}});
   openMap();
   openAndPass();
   const std::string sw = "setting/Panel/control/musicBtn";
   EXPECT_TRUE(shown(sw + "/music_close"));
-  ASSERT_TRUE(tap("setting/Panel/return"));
-
-  world().store().deleteAll();
-  settingMain::instance->updateLoginStatus();
-  world().loadScene("Welcome");
-  step(2);
+  ASSERT_TRUE(tap("setting/Panel/out"));
+  EXPECT_FALSE(shown("setting/Panel"));
+  advance(4);
+  ASSERT_EQ(scene(), "Welcome");
+  EXPECT_EQ(stored("TimeOutStorage"), "");
   openMap();
   EXPECT_TRUE(backSound::instance->getBackGroundMusicIsPlaying());
   openAndPass();

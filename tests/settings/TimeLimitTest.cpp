@@ -1,7 +1,7 @@
 // The play-time limit: the dialog, the countdown, the time-out panel and the gate on it.
+#include "SettingFixture.h"
 #include "engine/ui/InputField.h"
 #include "settings/timeout.h"
-#include "SettingFixture.h"
 
 namespace pinyin::test {
 
@@ -58,10 +58,20 @@ TEST_F(TimeLimitTest, MinutesInput) {
     const char* typed;
     const char* shows;
     float length;  // 0: unchanged
-  } cases[] = {{"0", "1", 60},     {"1", "1", 60},        {"2", "2", 120},         {"45", "45", 2700},
-               {"360", "360", 21600}, {"500", "360", 21600}, {"-7", "1", 60},          {"99999999999", "360", 21600},
-               {"-99999999999", "1", 60}, {"-", "-", 0},      {"", "", 0},             {"1.5", "1.5", 0},
-               {"abc", "abc", 0},  {" 5", " 5", 0}};
+  } cases[] = {{"0", "1", 60},
+               {"1", "1", 60},
+               {"2", "2", 120},
+               {"45", "45", 2700},
+               {"360", "360", 21600},
+               {"500", "360", 21600},
+               {"-7", "1", 60},
+               {"99999999999", "360", 21600},
+               {"-99999999999", "1", 60},
+               {"-", "-", 0},
+               {"", "", 0},
+               {"1.5", "1.5", 0},
+               {"abc", "abc", 0},
+               {" 5", " 5", 0}};
   for (auto& c : cases) {
     watcher()->timeLength = watcher()->timeBack = 7;
     field->activateInputField();
