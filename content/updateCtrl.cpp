@@ -50,13 +50,18 @@ int updateCtrl::compareVersions(const Version& a, const Version& b) {
 
 std::string updateCtrl::packageFolder() {
   switch (GLOBAL_CONST::buildType) {
-    case static_cast<int16_t>(BUILDTYPE::WEIXIN): return GLOBAL_CONST::PACKAGE_PATH::WEIXIN;
-    case static_cast<int16_t>(BUILDTYPE::HUAWEI): return GLOBAL_CONST::PACKAGE_PATH::HUAWEI;
-    default: return {};
+    case static_cast<int16_t>(BUILDTYPE::WEIXIN):
+      return GLOBAL_CONST::PACKAGE_PATH::WEIXIN;
+    case static_cast<int16_t>(BUILDTYPE::HUAWEI):
+      return GLOBAL_CONST::PACKAGE_PATH::HUAWEI;
+    default:
+      return {};
   }
 }
 
-std::string updateCtrl::localPackagePath() const { return world().app().persistentDataPath() + "/launcher-release.apk"; }
+std::string updateCtrl::localPackagePath() const {
+  return world().app().persistentDataPath() + "/launcher-release.apk";
+}
 
 void updateCtrl::start() {
   updatePanel = object().child(0);
@@ -163,8 +168,7 @@ void updateCtrl::update() {
   if (!t) return;
   float p = t->downloadProgress();
   if (auto* label = downLoadText.get())
-    if (auto* text = label->getComponent<engine::Text>())
-      text->text = std::to_string(std::lround(p * 100.0)) + "%";
+    if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(std::lround(p * 100.0)) + "%";
   if (auto* bar = downLoadProgress.get()) bar->transform().setSizeDelta({progressSize.x * p, progressSize.y});
 }
 

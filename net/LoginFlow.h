@@ -1,10 +1,9 @@
 #pragma once
 // What every sign-in shares: storing the identity, the completion (record download, map tips,
 // welcome toast, the map) and masking identifiers for log lines.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 class World;

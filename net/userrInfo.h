@@ -14,9 +14,9 @@ namespace pinyin {
 
 class userrInfo : public engine::Component {
  public:
-  engine::Ref<engine::Text> nickObj;          // "nickname/Text"
-  engine::Ref<engine::SceneObject> headObj;   // "head"/first child/"head"
-  std::shared_ptr<engine::Sprite> headUrl;    // the avatar of the tablet-store builds
+  engine::Ref<engine::Text> nickObj;         // "nickname/Text"
+  engine::Ref<engine::SceneObject> headObj;  // "head"/first child/"head"
+  std::shared_ptr<engine::Sprite> headUrl;   // the avatar of the tablet-store builds
 
   void start() override;
   void onEnable() override;

@@ -44,11 +44,18 @@ void wxAgree::start() {
   dianji = true;
   if (auto* t = userToogle.get()) t->setIsOn(false);
   switch (GLOBAL_CONST::buildType) {
-    case static_cast<int16_t>(BUILDTYPE::WEIXIN): CtrlWindow(weixin.get()); break;
-    case static_cast<int16_t>(BUILDTYPE::HUAWEI): CtrlWindow(huawei.get()); break;
+    case static_cast<int16_t>(BUILDTYPE::WEIXIN):
+      CtrlWindow(weixin.get());
+      break;
+    case static_cast<int16_t>(BUILDTYPE::HUAWEI):
+      CtrlWindow(huawei.get());
+      break;
     case static_cast<int16_t>(BUILDTYPE::VELKORA):
-    case static_cast<int16_t>(BUILDTYPE::MIRANTHOS): CtrlWindow(phoneLoginPanel.get()); break;
-    default: engine::Log::error("当前buildType打包参数有问题");
+    case static_cast<int16_t>(BUILDTYPE::MIRANTHOS):
+      CtrlWindow(phoneLoginPanel.get());
+      break;
+    default:
+      engine::Log::error("当前buildType打包参数有问题");
   }
 }
 

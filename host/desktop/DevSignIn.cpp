@@ -40,8 +40,8 @@ void DevSignIn::poll(engine::World& world, const Deliver& deliver, const Toast& 
     jobs_.erase(jobs_.begin() + static_cast<long>(i));
     std::string answer = trimmed(t->text());
     if (!t->error().empty() || answer.empty()) {
-      engine::Log::warning("desktop sign-in: the development provider did not answer (is the server running with --dev?) " +
-                           t->error());
+      engine::Log::warning(
+          "desktop sign-in: the development provider did not answer (is the server running with --dev?) " + t->error());
       toast("开发登录不可用");
       continue;
     }

@@ -19,7 +19,7 @@ namespace host {
 class DevSignIn {
  public:
   struct Options {
-    std::string server;          // app server base, no trailing slash
+    std::string server;  // app server base, no trailing slash
     std::string account = "kid";
     std::string target = "mySdk";  // the object that hears the answers
   };

@@ -18,8 +18,8 @@ TEST(UpdateVersion, ComparesComponentByComponent) {
     const char *local, *remote;
     int order;  // sign of local compared with remote
   } cases[] = {
-      {"1.2", "1.2", 0},     {"1.2", "1.2.0", -1},  {"1.9", "1.10", -1}, {"2.0", "1.99.9", 1},
-      {"1.0.0.1", "1.0.0", 1}, {"1.0.0", "1.0.0.0", -1},
+      {"1.2", "1.2", 0},    {"1.2", "1.2.0", -1},    {"1.9", "1.10", -1},
+      {"2.0", "1.99.9", 1}, {"1.0.0.1", "1.0.0", 1}, {"1.0.0", "1.0.0.0", -1},
   };
   for (auto& c : cases) {
     auto a = updateCtrl::parseVersion(c.local), b = updateCtrl::parseVersion(c.remote);

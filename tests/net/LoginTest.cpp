@@ -1,11 +1,11 @@
 // Sign-in: the number check, the WeChat, Huawei and phone flows, and the settings buttons.
 #include <nlohmann/json.hpp>
 
+#include "net/LoginFixture.h"
 #include "net/LoginFlow.h"
 #include "net/loginBtn.h"
 #include "net/mySdk.h"
 #include "net/utils.h"
-#include "net/LoginFixture.h"
 #include "progress/PlayNum.h"
 
 namespace pinyin::test {
@@ -19,17 +19,15 @@ TEST(IsPhoneOK, FourPatternsInOrder) {
     const char* number;
     bool ok;
   } cases[] = {
-      {"13912345678", true},     // 139: first pattern
-      {"1391234567", false},     // 10 characters
-      {"12012345678", false},    // 120 matches none
-      {"14512345678", true},     // 145: second and fourth
-      {"145123456789", true},    // the second pattern is anchored at the start only
-      {"16612345678", true},     // 166: third
-      {"19912345678", true},     // 199: fourth
-      {"19012345678", false},    // 190: none
-      {"1391234567a", false},
-      {" 13912345678", false},
-      {"", false},
+      {"13912345678", true},   // 139: first pattern
+      {"1391234567", false},   // 10 characters
+      {"12012345678", false},  // 120 matches none
+      {"14512345678", true},   // 145: second and fourth
+      {"145123456789", true},  // the second pattern is anchored at the start only
+      {"16612345678", true},   // 166: third
+      {"19912345678", true},   // 199: fourth
+      {"19012345678", false},  // 190: none
+      {"1391234567a", false}, {" 13912345678", false}, {"", false},
   };
   for (auto& c : cases) EXPECT_EQ(utils::IsPhoneOK(c.number), c.ok) << c.number;
 }
@@ -102,7 +100,8 @@ TEST_F(LoginTest, HuaweiTextWithTwoPiecesRegistersWithAnEmptyUrl) {
       contentType = r.contentType;
       return {200, R"({"saved":true})"};
     }
-    if (r.path == "/game/user/getUserByOpenid") return {200, R"([{"id":9,"nickname":"华\"为","openid":"hw-1","url":""}])"};
+    if (r.path == "/game/user/getUserByOpenid")
+      return {200, R"([{"id":9,"nickname":"华\"为","openid":"hw-1","url":""}])"};
     return {404, ""};
   });
   bootApp();
