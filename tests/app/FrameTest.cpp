@@ -64,6 +64,12 @@ class BackKeyTest : public AppFixture {
     step(2);
   }
   bool exitPanelShown() { return find("GLOBAL_DATA/outApp/Panel")->activeSelf(); }
+  // The back key's toasts (the update check at start-up has its own).
+  size_t backToasts() {
+    size_t n = 0;
+    for (auto& c : host_->calls()) n += c.method == "showAndroidToast" && c.args.at(0) == "再按一次返回退出";
+    return n;
+  }
 };
 
 TEST_F(BackKeyTest, OnePressShowsToastAndExitPanelAndKeepsRunning) {
@@ -71,8 +77,7 @@ TEST_F(BackKeyTest, OnePressShowsToastAndExitPanelAndKeepsRunning) {
   step(2);
   EXPECT_FALSE(exitPanelShown());
   press(0.5);  // held across many samples: counts once
-  EXPECT_EQ(host_->count("showAndroidToast"), 1u);
-  EXPECT_EQ(host_->calls().back().args.at(0), "再按一次返回退出");
+  EXPECT_EQ(backToasts(), 1u);
   EXPECT_TRUE(log_->contains("返回键：次数0"));
   EXPECT_TRUE(exitPanelShown());
   EXPECT_FALSE(world().app().quitRequested());
@@ -80,7 +85,7 @@ TEST_F(BackKeyTest, OnePressShowsToastAndExitPanelAndKeepsRunning) {
   advance(2.5);
   EXPECT_EQ(globalData::instance->closeAppTime, 0);
   press(0.1);
-  EXPECT_EQ(host_->count("showAndroidToast"), 2u);
+  EXPECT_EQ(backToasts(), 2u);
   EXPECT_FALSE(world().app().quitRequested());
 }
 

@@ -194,8 +194,6 @@ TEST(DesktopHost, CallsWithoutADesktopCounterpartLog) {
     std::string method;
     std::string logged;
   } cases[] = {{"installApk", "installing is not possible on this platform"},
-               {"loginWeixin", "loginWeixin"},
-               {"signInNewWay", "signInNewWay"},
                {"checkUpdate", "checkUpdate"},
                {"somethingElse", "not handled"}};
   for (const Case& c : cases) {

@@ -149,14 +149,19 @@ TEST_F(MapTest, FailedDownloadKeepsThePanelAndTheNextTapChecksAgain) {
     if (r.path == "/res/24zhVer.conf") return {200, "version=1", "text/plain"};
     return {500, "", "text/plain"};
   });
+  // Toasts of the download (the update check at start-up has its own).
+  auto failures = [&] {
+    size_t n = 0;
+    for (auto& c : host_->calls()) n += c.method == "showAndroidToast" && c.args.at(0) == "更新失败！请检查网络设置";
+    return n;
+  };
   tap("lesson_zh/item/btn");
-  ASSERT_TRUE(settleUntil([&] { return host_->called("showAndroidToast"); }));
-  EXPECT_EQ(host_->calls().back().args.at(0), "更新失败！请检查网络设置");
+  ASSERT_TRUE(settleUntil([&] { return failures() == 1; }));
   ASSERT_NE(find("lesson_zh/item/btn/24zh"), nullptr);
   EXPECT_FALSE(engine::files::exists(packageFile(world(), "24zh")));
   settle(2.1);
   tap("lesson_zh/item/btn");
-  EXPECT_TRUE(settleUntil([&] { return host_->count("showAndroidToast") == 2; }));
+  EXPECT_TRUE(settleUntil([&] { return failures() == 2; }));
   EXPECT_EQ(server.count("/res/24zh.tesmo"), 2u);
   // Closing the panel lets the map take taps again.
   tap("lesson_zh/item/btn/24zh/Panel/close");
