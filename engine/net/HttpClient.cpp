@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include <chrono>
+
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -219,6 +221,7 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
   curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);  // fewer, larger reads per frame
   curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -277,8 +280,16 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
 
 void HttpMulti::poll() {
   if (!multi_ || jobs_.empty()) return;
-  int running = 0;
-  curl_multi_perform(multi_, &running);
+  // Drain what the sockets hold now, within a small budget, so a download is not limited to one
+  // buffer per frame; never waits for data that has not arrived.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
+  for (int i = 0; i < 256; ++i) {
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    if (running == 0 || std::chrono::steady_clock::now() >= until) break;
+    int ready = 0;
+    if (curl_multi_wait(multi_, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) break;
+  }
   int queued = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
     if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
