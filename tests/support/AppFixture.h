@@ -28,6 +28,9 @@ class AppFixture : public ::testing::Test {
     std::filesystem::create_directories(dataDir_);
     AppOptions o;
     o.dataDir = dataDir_;
+    // Nothing listens here: a developer's running server never answers a test by accident.
+    o.server = "http://127.0.0.1:9";
+    o.resources = "http://127.0.0.1:9/res/";
     configure(o);
     auto h = std::make_unique<host::ScriptedHost>();
     host_ = h.get();
