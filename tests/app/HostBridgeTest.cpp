@@ -1,4 +1,7 @@
 // The host bridge component: calls out, messages in, and the no-host case.
+#include <chrono>
+#include <thread>
+
 #include "support/AppFixture.h"
 #include "engine/host/HostBridge.h"
 #include "net/mySdk.h"
@@ -18,7 +21,12 @@ using HostBridgeTest = AppFixture;
 
 TEST_F(HostBridgeTest, CallsReachTheHostWithTheirArguments) {
   boot();
-  step(2);
+  // Let the start-up update check end (it has no server here and shows its toast), then count.
+  for (int i = 0; i < 300 && !log_->contains("检查更新失败"); ++i) {
+    step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  host_->clearCalls();
   auto* sdk = mySdk::instance.get();
   ASSERT_NE(sdk, nullptr);
   sdk->login(0);
