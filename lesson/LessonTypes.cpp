@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "lesson/GoodGame.h"
+#include "lesson/MKF.h"
 #include "lesson/LessonSteps.h"
 #include "lesson/Draw.h"
 #include "lesson/drawController.h"
@@ -31,6 +32,11 @@ void registerLessonTypes(engine::TypeRegistry& r) {
       .method("closeMicro", &microContrl::closeMicro)
       .method("StartClose", &microContrl::StartClose)
       .method("StopClose", &microContrl::StopClose);
+  r.add<MKF>("MKF")
+      .field("mkf", &MKF::mkf)
+      .field("game", &MKF::game)
+      .method("GetMKF", &MKF::GetMKF)
+      .method("gatmkf", &MKF::gatmkf);
   r.add<GoodGame>("GoodGame").method("Add_hudong", &GoodGame::Add_hudongBound).method("Add_kaikou", &GoodGame::Add_kaikouBound);
   r.add<Timeline_>("_Timeline")
       .field("TgameObject", &Timeline_::TgameObject)

@@ -1,4 +1,6 @@
 // The read-aloud check driven through the scripted host: permission, loudness reports, answers.
+#include "engine/audio/Microphone.h"
+#include "lesson/MKF.h"
 #include "lesson/microContrl.h"
 #include "support/AppFixture.h"
 
@@ -145,6 +147,45 @@ TEST_F(ReadAloudTest, PermissionTipOnEveryFourthRefusal) {
   step(1);
   EXPECT_TRUE(find("Micro/Tip")->activeSelf());
   EXPECT_EQ(mic->microTipNum, 0);
+}
+
+}  // namespace pinyin::test
+
+namespace pinyin::test {
+
+// The engine-microphone meter: no device logs; a device's samples fill the image for 8 seconds.
+TEST_F(ReadAloudTest, EngineMicrophoneMeter) {
+  auto* meterObj = world().createObject("meter");
+  auto* img = meterObj->addComponent<engine::Image>();
+  auto* shown = world().createObject("shown");
+  shown->setActive(false);
+  auto* m = meterObj->addComponent<MKF>();
+  m->mkf = img;
+  m->game = shown;
+  m->gatmkf();
+  EXPECT_TRUE(log_->contains("找不到麦克风"));
+
+  bool recording = false;
+  engine::Microphone::Source src;
+  src.devices = [] { return std::vector<std::string>{"mic0"}; };
+  src.start = [&](const std::string&, int, int) { return recording = true; };
+  src.end = [&](const std::string&) { recording = false; };
+  src.isRecording = [&](const std::string&) { return recording; };
+  src.position = [](const std::string&) { return 1000; };
+  src.samples = [](const std::string&, int, int count) {
+    std::vector<float> v(count, -0.5f);
+    v[7] = 0.005f;
+    return v;
+  };
+  engine::Microphone::setSource(src);
+  m->gatmkf();
+  step(2);
+  EXPECT_TRUE(shown->activeSelf());
+  EXPECT_NEAR(img->fillAmount, 0.005f * 99, 1e-4);
+  advance(8.1);
+  EXPECT_FALSE(shown->activeSelf());
+  EXPECT_FALSE(recording);
+  engine::Microphone::setSource({});
 }
 
 }  // namespace pinyin::test
