@@ -520,6 +520,22 @@ void World::switchScene(const std::string& name) {
 
 // ---- frame ---------------------------------------------------------------------------------
 
+void World::callStarted(void (Component::*hook)(), const char* what) {
+  // Components added meanwhile wait for the next frame; the guard builds no text unless it fires.
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->live_ || !c->started_ || c->destroyed_) continue;
+    try {
+      (c->*hook)();
+    } catch (const std::exception& e) {
+      Log::error(c->typeName() + what + " failed: " + e.what());
+    } catch (...) {
+      Log::error(c->typeName() + what + " failed");
+    }
+  }
+}
+
 void World::step(float dt) {
   g_current = this;
   inStep_ = true;
@@ -544,18 +560,7 @@ void World::step(float dt) {
   while (fd > 0 && time_.fixedTime_ + fd <= time_.time_ + 1e-6) {
     time_.fixedTime_ += fd;
     time_.fixedSteps_++;
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (!c || !c->live_ || !c->started_ || c->destroyed_) continue;
-      try {
-        c->fixedUpdate();
-      } catch (const std::exception& e) {
-        Log::error(c->typeName() + ".fixedUpdate failed: " + e.what());
-      } catch (...) {
-        Log::error(c->typeName() + ".fixedUpdate failed");
-      }
-    }
+    callStarted(&Component::fixedUpdate, ".fixedUpdate");
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(*this);
     resumeRoutines(true);
   }
@@ -564,20 +569,7 @@ void World::step(float dt) {
   events_->process(*this);
 
   // 5. Frame callbacks.
-  {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (!c || !c->live_ || !c->started_ || c->destroyed_) continue;
-      try {
-        c->update();
-      } catch (const std::exception& e) {
-        Log::error(c->typeName() + ".update failed: " + e.what());
-      } catch (...) {
-        Log::error(c->typeName() + ".update failed");
-      }
-    }
-  }
+  callStarted(&Component::update, ".update");
 
   // 6. Routines and timed calls.
   resumeRoutines(false);

@@ -156,6 +156,8 @@ class World {
   void deactivateComponent(Component* c);
   void onHierarchyActiveChanged(SceneObject& o, bool nowActive);
   void runPendingStarts();
+  // Calls hook on every live, started component (the frame and fixed-step callbacks).
+  void callStarted(void (Component::*hook)(), const char* what);
   void resumeRoutines(bool fixedPhase);
   void resume(const std::shared_ptr<RoutineState>& r);
   void destroyMarked();
