@@ -80,8 +80,7 @@ bool World::guard(std::string_view what, const std::function<void()>& fn) {
 
 // ---- objects -------------------------------------------------------------------------------
 
-SceneObject* World::createObject(std::string name, SceneObject* parent) {
-  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+SceneObject* World::place(std::unique_ptr<SceneObject> obj, SceneObject* parent) {
   SceneObject* raw = obj.get();
   if (parent) {
     raw->parent_ = parent;
@@ -91,6 +90,10 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
     adoptRoot(*active_, std::move(obj));
   }
   return raw;
+}
+
+SceneObject* World::createObject(std::string name, SceneObject* parent) {
+  return place(std::make_unique<SceneObject>(*this, std::move(name)), parent);
 }
 
 void World::adoptRoot(Scene& scene, std::unique_ptr<SceneObject> obj) {
@@ -186,15 +189,7 @@ SceneObject* World::instantiate(const Template& original, SceneObject* parent) {
   if (!root) return nullptr;
   builder.resolve();
   root->setName(root->name() + "(Clone)");
-  SceneObject* raw = root.get();
-  if (parent) {
-    raw->parent_ = parent;
-    parent->children_.push_back(std::move(root));
-    raw->refreshActive(parent->activeInHierarchy_);
-  } else {
-    adoptRoot(*active_, std::move(root));
-  }
-  return raw;
+  return place(std::move(root), parent);
 }
 
 std::unique_ptr<SceneObject> World::cloneTree(World& world, const SceneObject& src, CloneContext& ctx,
@@ -244,15 +239,7 @@ SceneObject* World::instantiate(const SceneObject& original, SceneObject* parent
     for (const TypeInfo* t = src->type(); t; t = t->base)
       for (auto& f : t->fields) guard("copy field " + f.name, [&] { f.copy(*dst, *src, ctx); });
   root->setName(original.name() + "(Clone)");
-  SceneObject* raw = root.get();
-  if (parent) {
-    raw->parent_ = parent;
-    parent->children_.push_back(std::move(root));
-    raw->refreshActive(parent->activeInHierarchy_);
-  } else {
-    adoptRoot(*active_, std::move(root));
-  }
-  return raw;
+  return place(std::move(root), parent);
 }
 
 void World::destroy(SceneObject* object) {

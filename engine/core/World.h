@@ -167,6 +167,8 @@ class World {
   void advanceSceneLoads();
   bool buildScene(const std::string& name);
   void adoptRoot(Scene& scene, std::unique_ptr<SceneObject> obj);
+  // Under parent, or a root of the active scene; its active state follows at once.
+  SceneObject* place(std::unique_ptr<SceneObject> obj, SceneObject* parent);
   std::unique_ptr<SceneObject> detach(SceneObject* o);
   static std::unique_ptr<SceneObject> cloneTree(World& world, const SceneObject& src, CloneContext& ctx,
                                                std::vector<std::pair<Component*, const Component*>>& pairs);
