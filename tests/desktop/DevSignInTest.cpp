@@ -1,6 +1,7 @@
 // The desktop host's sign-in against a development provider on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -52,9 +53,7 @@ struct SignInWorld {
 
 TEST(DevSignIn, AnswersBothProvidersToMySdk) {
   SignInWorld w("kid 2");
-  std::vector<std::string> queries;
-  w.server.onRequest([&](const pinyin::test::TestServer::Request& r) -> pinyin::test::TestServer::Reply {
-    queries.push_back(r.path + "?" + r.query);
+  w.server.onRequest([](const pinyin::test::TestServer::Request& r) -> pinyin::test::TestServer::Reply {
     if (r.path == "/dev/wxcode") return {200, "c0de\n", "text/plain"};
     if (r.path == "/dev/hwidentity") return {200, "dev-hw-kid,kid,http://x/a.png", "text/plain"};
     return {404, ""};
@@ -64,9 +63,11 @@ TEST(DevSignIn, AnswersBothProvidersToMySdk) {
   ASSERT_TRUE(w.runUntil([&] { return w.listener->codes.size() == 1 && w.listener->identities.size() == 1; }));
   EXPECT_EQ(w.listener->codes[0], "c0de");
   EXPECT_EQ(w.listener->identities[0], "dev-hw-kid,kid,http://x/a.png");
-  ASSERT_EQ(queries.size(), 2u);
-  EXPECT_EQ(queries[0], "/dev/wxcode?account=kid%202");
-  EXPECT_EQ(queries[1], "/dev/hwidentity?account=kid%202");
+  // The two requests run side by side: compare them in either order.
+  std::vector<std::string> queries;
+  for (auto& r : w.server.requests()) queries.push_back(r.path + "?" + r.query);
+  std::sort(queries.begin(), queries.end());
+  EXPECT_EQ(queries, (std::vector<std::string>{"/dev/hwidentity?account=kid%202", "/dev/wxcode?account=kid%202"}));
 }
 
 TEST(DevSignIn, NoProviderShowsAToastAndAnswersNothing) {
