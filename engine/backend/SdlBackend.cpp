@@ -145,6 +145,12 @@ bool SdlBackend::pollEvents(World& world) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (auto k = keyOf(e.key.keysym.sym); k && !e.key.repeat) input.setKeyHeld(*k, e.type == SDL_KEYDOWN);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) input.addBackspace();
+        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+          input.addSubmit();
+        break;
+      case SDL_TEXTINPUT:
+        input.addText(e.text.text);
         break;
       case SDL_WINDOWEVENT:
         // A release outside the window never arrives; let go when focus leaves.

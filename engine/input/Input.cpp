@@ -3,6 +3,12 @@
 namespace engine {
 
 void Input::beginFrame() {
+  typed_ = std::move(nextTyped_);
+  nextTyped_.clear();
+  backspaces_ = nextBackspaces_;
+  nextBackspaces_ = 0;
+  submitted_ = nextSubmitted_;
+  nextSubmitted_ = false;
   prevHeld_ = held_;
   held_ = nextHeld_;
   prevPointerHeld_ = pointerHeld_;

@@ -1,6 +1,7 @@
 #pragma once
 // Touch 0 with phases, the primary pointer, and keys held. Backends and scripts feed it.
 #include <array>
+#include <string>
 
 #include "engine/core/Math.h"
 
@@ -35,6 +36,14 @@ class Input {
     nextPointerHeld_ = held;
   }
   void setPointerPosition(Vec2 position) { nextPointer_ = position; }
+  // Text typed this frame (UTF-8), and the editing keys pressed this frame.
+  const std::string& typedText() const { return typed_; }
+  int backspaces() const { return backspaces_; }
+  bool submitted() const { return submitted_; }
+  void addText(const std::string& utf8) { nextTyped_ += utf8; }
+  void addBackspace() { ++nextBackspaces_; }
+  void addSubmit() { nextSubmitted_ = true; }
+
   // Called once at the start of each frame: what was fed becomes this frame's state.
   void beginFrame();
 
@@ -45,6 +54,9 @@ class Input {
   bool pointerHeld_ = false, prevPointerHeld_ = false, nextPointerHeld_ = false;
   Touch touch_;
   bool touchActive_ = false;
+  std::string typed_, nextTyped_;
+  int backspaces_ = 0, nextBackspaces_ = 0;
+  bool submitted_ = false, nextSubmitted_ = false;
 };
 
 }  // namespace engine

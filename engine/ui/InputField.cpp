@@ -1,5 +1,7 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/input/Input.h"
+
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 
@@ -35,6 +37,22 @@ void InputField::deactivateInputField() {
 }
 
 void InputField::onDisable() { focused_ = false; }
+
+void InputField::update() {
+  if (!focused_) return;
+  const Input& in = world().input();
+  if (in.typedText().empty() && in.backspaces() == 0 && !in.submitted()) return;
+  std::string t = text;
+  for (int i = 0; i < in.backspaces() && !t.empty(); ++i) {
+    // Remove one whole UTF-8 character.
+    size_t end = t.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) --end;
+    t.erase(end);
+  }
+  t += in.typedText();
+  if (t != text) setText(t);
+  if (in.submitted()) deactivateInputField();
+}
 
 void InputField::refresh() {
   findParts();

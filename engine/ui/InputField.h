@@ -19,6 +19,8 @@ class InputField : public Selectable {
   void start() override { refresh(); }
   void onDisable() override;
   void onPointerClick(const PointerEvent&) override;
+  // While focused: takes the keyboard's typing (text, backspace, Enter ends the edit).
+  void update() override;
 
   // Sets the text; a change runs onValueChanged unless notify is false.
   void setText(std::string value, bool notify = true);
