@@ -23,9 +23,10 @@ void canvasTouch::update() {
 }
 
 void canvasTouch::spawn(engine::Vec2 screen) {
-  engine::Vec3 point{screen.x, screen.y, 0};
-  if (auto* c = canvas.get())
-    if (auto* cam = c->worldCamera.get()) point = cam->screenToWorldPoint({screen.x, screen.y, c->transform().position().z});
+  // UI is laid out in reference pixels around the canvas centre: the touch point on that plane.
+  engine::Vec2 half = engine::Transform::rootRectSize() * 0.5f;
+  float z = canvas ? canvas->transform().position().z : 0;
+  engine::Vec3 point{screen.x - half.x, screen.y - half.y, z};
   auto t = world().resources().load<engine::Template>("framwork/perfab/all_texiao_dan");
   if (!t) {
     engine::Log::error("load touch obj fail ------------------- template missing");
