@@ -9,7 +9,6 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
-#include "engine/platform/Sha256.h"
 #include "net/utils.h"
 
 namespace pinyin {
@@ -67,6 +66,7 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
     pr.url = GLOBAL_CONST::RESOURSE_PATH + name + ".tesmo";
     pr.timeoutSeconds = 60;
     pr.downloadTo = part;
+    pr.digest = true;  // checked against the version file's "sha256" without reading the file again
     auto pt = engine::http(*world).send(pr);
     fetch->request = pt;
     fetch->downloading = true;
@@ -76,8 +76,7 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
     std::string err = pt->error();
     if (err.empty() && fetched) {
       if (auto it = host->find("sha256"); it != host->end() && !it->second.empty()) {
-        auto digest = engine::sha256File(part);
-        if (!digest || *digest != it->second) err = "package digest does not match its version file";
+        if (pt->sha256() != it->second) err = "package digest does not match its version file";
       }
     }
     if (err.empty()) {

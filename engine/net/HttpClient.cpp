@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <fcntl.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -61,7 +63,9 @@ void HttpTransfer::beginResponse(long status) {
     std::fflush(sink_);
     if (::ftruncate(::fileno(sink_), 0) == 0) std::rewind(sink_);
     sinkBytes_ = 0;
+    sinkSynced_ = 0;
   }
+  resetDigest();
 }
 
 bool HttpTransfer::openSink(const std::string& path) {
@@ -69,13 +73,31 @@ bool HttpTransfer::openSink(const std::string& path) {
   return sink_ != nullptr;
 }
 
+HttpTransfer::~HttpTransfer() {
+  closeSink();
+  if (digest_) EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(digest_));
+}
+
+void HttpTransfer::resetDigest() {
+  if (digest_) EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(digest_), EVP_sha256(), nullptr);
+}
+
 bool HttpTransfer::writeBody(const char* data, size_t n) {
+  if (digest_) EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(digest_), data, n);
   if (!sink_) {
     bytes_.insert(bytes_.end(), data, data + n);
     return true;
   }
   if (std::fwrite(data, 1, n, sink_) != n) return false;
   sinkBytes_ += n;
+  // Start writing back to disk as the body arrives, so the flush at the end has little left.
+  constexpr uint64_t kWriteBack = 8u << 20;
+  if (sinkBytes_ - sinkSynced_ >= kWriteBack) {
+    std::fflush(sink_);
+    ::sync_file_range(::fileno(sink_), static_cast<off64_t>(sinkSynced_), static_cast<off64_t>(sinkBytes_ - sinkSynced_),
+                      SYNC_FILE_RANGE_WRITE);
+    sinkSynced_ = sinkBytes_;
+  }
   return true;
 }
 
@@ -102,6 +124,20 @@ void HttpTransfer::addHeaderLine(std::string_view line) {
 
 void HttpTransfer::finish(long status, std::string error) {
   closeSink();
+  if (digest_) {
+    auto* ctx = static_cast<EVP_MD_CTX*>(digest_);
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_DigestFinal_ex(ctx, d, &len);
+    static const char* hex = "0123456789abcdef";
+    sha256_.clear();
+    for (unsigned i = 0; i < len; ++i) {
+      sha256_ += hex[d[i] >> 4];
+      sha256_ += hex[d[i] & 15];
+    }
+    EVP_MD_CTX_free(ctx);
+    digest_ = nullptr;
+  }
   if (status != 0) status_ = status;
   error_ = std::move(error);
   done_ = true;
@@ -211,6 +247,10 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
   job->body = std::move(request.body);
   job->transfer = transfer;
   HttpTransfer* raw = transfer.get();
+  if (request.digest) {
+    raw->digest_ = EVP_MD_CTX_new();
+    raw->resetDigest();
+  }
   if (!request.downloadTo.empty() && !raw->openSink(request.downloadTo)) {
     curl_easy_cleanup(easy);
     transfer->finish(0, "cannot write " + request.downloadTo);

@@ -28,13 +28,15 @@ struct HttpRequest {
   // When set, the body streams into this file (created or truncated) instead of memory; it is
   // flushed to disk before the transfer reads done. The caller decides what to keep.
   std::string downloadTo;
+  // When set, the SHA-256 of the body is computed as it arrives (HttpTransfer::sha256()).
+  bool digest = false;
 };
 
 // The result of one request, shared between the client and whoever waits for it. A transfer
 // stays valid after its client is gone.
 class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
  public:
-  ~HttpTransfer() { closeSink(); }
+  ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;
   HttpTransfer& operator=(const HttpTransfer&) = delete;
 
@@ -51,6 +53,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
   // Header of the final response; case-insensitive name; repeated headers joined by ", ".
   const std::string& header(std::string_view name) const;
+  // Lower-case hex SHA-256 of the final body when the request asked for it; "" otherwise.
+  const std::string& sha256() const { return sha256_; }
   // Ends the transfer now: done, error "aborted". No effect once done.
   void abort();
 
@@ -75,6 +79,10 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   void* handle_ = nullptr;  // the curl easy handle while in flight
   std::FILE* sink_ = nullptr;  // body file for downloadTo
   uint64_t sinkBytes_ = 0;
+  uint64_t sinkSynced_ = 0;  // bytes already handed to disk writeback
+  void* digest_ = nullptr;   // EVP_MD_CTX while computing the body's SHA-256
+  std::string sha256_;
+  void resetDigest();
 };
 
 class HttpClient {

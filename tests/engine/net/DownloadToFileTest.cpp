@@ -6,6 +6,7 @@
 #include "LocalHttpServer.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Sha256.h"
 
 namespace engine::net_test {
 
@@ -29,6 +30,7 @@ TEST(HttpDownloadToFile, BodyGoesToTheFileNotMemory) {
     HttpRequest r;
     r.url = server.url(path);
     r.downloadTo = (dir / "out.bin").string();
+    r.digest = true;
     auto t = client.send(r);
     for (int i = 0; i < 5000 && !t->done(); ++i) {
       client.poll();
@@ -40,6 +42,8 @@ TEST(HttpDownloadToFile, BodyGoesToTheFileNotMemory) {
     auto bytes = files::readBytes(dir / "out.bin");
     ASSERT_TRUE(bytes) << path;
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), big) << path;  // no redirect body in front
+    EXPECT_EQ(t->sha256(), sha256Hex(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(big.data()), big.size())))
+        << path;
   }
   // A file that cannot be created fails at once.
   HttpRequest bad;
