@@ -4,17 +4,32 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
 namespace {
+// Delivers to every enabled component of o; a handler may add or destroy components meanwhile.
+// Builds no text unless a handler throws (this runs every frame for "over").
 template <typename Fn>
-void each(World& world, SceneObject* o, Fn fn) {
+void each(World&, SceneObject* o, Fn fn) {
   if (!o) return;
-  std::vector<Ref<Component>> comps;
+  thread_local std::vector<Ref<Component>> comps;
+  size_t base = comps.size();  // nested deliveries stack their own range
   for (auto& c : o->components()) comps.emplace_back(c.get());
-  for (auto& r : comps)
-    if (Component* c = r.get(); c && c->isActiveAndEnabled()) world.guard(c->typeName() + " pointer", [&] { fn(*c); });
+  size_t end = comps.size();
+  for (size_t i = base; i < end; ++i) {
+    Component* c = comps[i].get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    try {
+      fn(*c);
+    } catch (const std::exception& e) {
+      Log::error(c->typeName() + " pointer failed: " + e.what());
+    } catch (...) {
+      Log::error(c->typeName() + " pointer failed");
+    }
+  }
+  comps.resize(base);
 }
 }  // namespace
 
