@@ -11,16 +11,8 @@
 namespace engine {
 namespace {
 
-using Rgba = std::array<int, 4>;
-
-Rgba pixelAt(const SoftwareRenderer& r, Vec2 ref) {
-  Vec2 p = r.viewport().toPixels(ref);
-  const PixelImage& f = r.frame();
-  int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-  const uint8_t* d =
-      f.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)) * 4;
-  return {d[0], d[1], d[2], d[3]};
-}
+using test::Rgba;
+using test::pixelAt;
 
 Rgba rgba(Color c) {
   auto b = [](float v) { return static_cast<int>(std::lround(v * 255)); };

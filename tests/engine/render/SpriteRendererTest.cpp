@@ -11,16 +11,8 @@
 namespace engine {
 namespace {
 
-using Rgba = std::array<int, 4>;
-
-// The pixel at a reference point (y up) of a 1920 x 1080 frame.
-Rgba at(const SoftwareRenderer& r, Vec2 ref) {
-  Vec2 p = r.viewport().toPixels(ref);
-  const PixelImage& f = r.frame();
-  const uint8_t* d =
-      f.rgba.data() + (static_cast<size_t>(p.y) * static_cast<size_t>(f.width) + static_cast<size_t>(p.x)) * 4;
-  return {d[0], d[1], d[2], d[3]};
-}
+using test::Rgba;
+Rgba at(const SoftwareRenderer& r, Vec2 ref) { return test::pixelAt(r, ref); }
 
 bool near(Rgba a, Rgba b, int tol = 3) {
   for (size_t i = 0; i < 4; ++i)

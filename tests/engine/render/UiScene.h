@@ -1,10 +1,12 @@
 #pragma once
 // A headless world with helpers that place UI on the reference canvas (lower-left origin).
+#include <array>
 #include <memory>
 #include <string>
 
 #include "../platform/TempFolder.h"
 #include "engine/core/World.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::test {
@@ -45,5 +47,16 @@ struct UiScene {
     return t;
   }
 };
+
+using Rgba = std::array<int, 4>;
+
+// The pixel at a reference point (y up) of the renderer's last frame.
+inline Rgba pixelAt(const SoftwareRenderer& r, Vec2 ref) {
+  Vec2 p = r.viewport().toPixels(ref);
+  const PixelImage& f = r.frame();
+  const uint8_t* d =
+      f.rgba.data() + (static_cast<size_t>(p.y) * static_cast<size_t>(f.width) + static_cast<size_t>(p.x)) * 4;
+  return {d[0], d[1], d[2], d[3]};
+}
 
 }  // namespace engine::test
