@@ -8,6 +8,7 @@ pkgs=(
   libbox2d-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libzip-dev zipcmp zipmerge ziptool libcpp-httplib-dev libssl-dev libpq-dev
   fonts-noto-cjk
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   "$@"
 )
 missing=()
