@@ -113,12 +113,17 @@ TEST_F(PackageFetchTest, VersionTable) {
     EXPECT_EQ(fetcher->fetch->ready, c.ready) << fetcher->fetch->error;
     EXPECT_EQ(packageRequests, c.packageRequests);
     EXPECT_EQ(engine::files::exists(pkg()), c.pkgAfter);
-    if (c.pkgAfter && c.packageRequests > 0) EXPECT_TRUE(engine::files::readText(pkg()) == body);
-    if (c.verAfter)
+    if (c.pkgAfter && c.packageRequests > 0) {
+      EXPECT_TRUE(engine::files::readText(pkg()) == body);
+    }
+    if (c.verAfter) {
       EXPECT_EQ(engine::files::readText(ver()), *c.verAfter);
-    else
+    } else {
       EXPECT_FALSE(engine::files::exists(ver()));
-    if (!c.makeWriteFail) EXPECT_FALSE(engine::files::exists(pkg() + ".part"));
+    }
+    if (!c.makeWriteFail) {
+      EXPECT_FALSE(engine::files::exists(pkg() + ".part"));
+    }
     std::filesystem::remove_all(pkg() + ".part");
   }
 }

@@ -93,7 +93,9 @@ TEST(DesktopHost, MicFileFeedsVoiceReportsInRealTime) {
   } cases[] = {{speech, 5, 50}, {silent, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.filename().string());
-    HostWorld w(DesktopHost::Options{.micFile = c.file});
+    DesktopHost::Options options;
+    options.micFile = c.file;
+    HostWorld w(options);
     Listener* ear = w.listener("Recorder");
     w.host->call("androidRecorderStart", {"Recorder"});
     w.world.advance(5.0);

@@ -89,7 +89,9 @@ TEST_F(DragTest, OffsetDragSnapsBackAndSucceedsOnContact) {
   d->onTriggerEnter2D(*other);
   EXPECT_FALSE(Timeline_::Stop_key);
   EXPECT_FALSE(d->TuoDong);
-  if (GoodGame::instance) EXPECT_EQ(GoodGame::instance->hudong, before + 1);
+  if (GoodGame::instance) {
+    EXPECT_EQ(GoodGame::instance->hudong, before + 1);
+  }
 }
 
 TEST_F(DragTest, GemFliesIntoTheFurnaceAndTheWaterFades) {

@@ -149,7 +149,9 @@ TEST(BrushTest, PaintsTheSegmentAndClears) {
   engine::Log::setQuiet(true);
   auto dir = std::filesystem::temp_directory_path() / ("brush-" + std::to_string(::getpid()));
   {
-    PinyinApp app({PINYIN_ASSETS_DIR, dir}, nullptr);
+    AppOptions options;
+    options.dataDir = dir;
+    PinyinApp app(options, nullptr);
     auto& world = app.world();
     auto* canvasObj = world.createObject("canvas");
     canvasObj->addComponent<engine::Canvas>();

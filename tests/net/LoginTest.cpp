@@ -54,8 +54,11 @@ TEST_F(LoginTest, WechatCodeSignsInAndOpensTheMap) {
   host_->send("mySdk", "loginCallBack", "a code/with?odd&chars");
   ASSERT_TRUE(settleUntil([&] { return !stored("openid").empty(); }));
   EXPECT_FALSE(find("login_weixin/load")->activeSelf());
-  for (auto& r : server.requests())
-    if (r.path == "/mp/auth") EXPECT_EQ(r.query, "code=a%20code%2Fwith%3Fodd%26chars");
+  for (auto& r : server.requests()) {
+    if (r.path == "/mp/auth") {
+      EXPECT_EQ(r.query, "code=a%20code%2Fwith%3Fodd%26chars");
+    }
+  }
   EXPECT_EQ(stored("u_id"), "7");
   EXPECT_EQ(stored("u_name"), "小明");
   EXPECT_EQ(stored("openid"), "oid-7");

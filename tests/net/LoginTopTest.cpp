@@ -57,8 +57,11 @@ TEST_F(LoginTopTest, RowsKeepTheServerOrder) {
   }
   // Rows stack downwards.
   EXPECT_GT(content->child(0)->transform().anchoredPosition().y, content->child(1)->transform().anchoredPosition().y);
-  for (auto& r : server.requests())
-    if (r.path == "/game/user/getUserByJifen") EXPECT_EQ(r.query, "openid=oid%207");
+  for (auto& r : server.requests()) {
+    if (r.path == "/game/user/getUserByJifen") {
+      EXPECT_EQ(r.query, "openid=oid%207");
+    }
+  }
 
   find("centre/top")->getComponent<top>()->closeTop();
   EXPECT_FALSE(find("centre/top")->activeSelf());
