@@ -23,6 +23,14 @@ bool packagePresent(engine::World& world, const std::string& name) {
   return engine::files::exists(packageFile(world, name)) && engine::files::exists(versionFile(world, name));
 }
 
+void PackageFetch::abort() {
+  if (request) request->abort();
+  if (downloading) {
+    engine::files::remove(partFile);
+    downloading = false;
+  }
+}
+
 engine::Routine checkVersionAndDownload(engine::World* world, std::string name, std::shared_ptr<PackageFetch> fetch) {
   const std::string pkg = packageFile(*world, name), ver = versionFile(*world, name), part = pkg + ".part";
 
@@ -69,6 +77,7 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
     pr.digest = true;  // checked against the version file's "sha256" without reading the file again
     auto pt = engine::http(*world).send(pr);
     fetch->request = pt;
+    fetch->partFile = part;
     fetch->downloading = true;
     co_await engine::waitFor(pt);
     fetch->downloading = false;
@@ -86,8 +95,7 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
     }
     if (err.empty() && fetched) {
       auto& b = vt->bytes();
-      if (!utils::writeFileStream(ver, std::span<const uint8_t>(b.data(), b.size())))
-        err = "cannot store version file";
+      if (!utils::writeFileStream(ver, std::span<const uint8_t>(b.data(), b.size()))) err = "cannot store version file";
     }
     if (!err.empty()) {
       engine::files::remove(part);

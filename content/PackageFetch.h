@@ -19,11 +19,12 @@ struct PackageFetch {
   bool downloading = false;                       // the package request is running
   bool ready = false;                             // the package is present and current enough to open
   std::string error;                              // why the download failed; empty otherwise
+  std::string partFile;                           // the package's temporary file while it downloads
 
   float progress() const { return downloading && request ? request->downloadProgress() : 0; }
-  void abort() {
-    if (request) request->abort();
-  }
+  // Ends the running request; a package download in progress also loses its temporary file.
+  // For a check whose routine has been stopped (it does no cleanup of its own).
+  void abort();
 };
 
 // Local files of a package in the data folder.

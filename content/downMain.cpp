@@ -62,4 +62,9 @@ void downMain::downCancle() {
   world().destroy(&object());
 }
 
+void downMain::onDestroy() {
+  check_.stop();
+  if (fetch_) fetch_->abort();
+}
+
 }  // namespace pinyin

@@ -16,6 +16,7 @@ class downMain : public engine::Component {
 
   void start() override;
   void update() override;
+  void onDestroy() override;  // leaving the map ends the download
   void downStart();
   void downCancle();
   void updateDownloadText(std::string text);

@@ -35,6 +35,11 @@ engine::Routine readDown::checkVersionAndDownload(std::string name, std::string 
   if (auto* l = loadingMain::instance.get()) l->loadScenseSyncByName(scene, title, autoPlay, name);
 }
 
+void readDown::onDestroy() {
+  running_.stop();
+  if (fetch_) fetch_->abort();
+}
+
 void readDown::update() {
   if (fetch_ && fetch_->downloading)
     if (auto* c = cover.get()) c->setFillAmount(1 - fetch_->progress());

@@ -16,6 +16,7 @@ class readDown : public engine::Component {
   void btnClick(std::string name);
   bool checkIsDownLoad(const std::string& name);
   void update() override;
+  void onDestroy() override;  // leaving the page ends its download
 
  protected:
   engine::Routine checkVersionAndDownload(std::string name, std::string scene, std::string title, bool autoPlay);

@@ -1,9 +1,13 @@
 // The map on the real scene: lesson taps, the content check, panels and decorations.
+#include <condition_variable>
+#include <mutex>
+
 #include "app/GLOBAL_CONST.h"
 #include "app/globalData.h"
 #include "app/loadingMain.h"
 #include "content/PackageFetch.h"
 #include "engine/anim/Animator.h"
+#include "engine/net/HttpSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Widgets.h"
 #include "map/buttonEvent.h"
@@ -168,6 +172,59 @@ TEST_F(MapTest, FailedDownloadKeepsThePanelAndTheNextTapChecksAgain) {
   step(2);
   EXPECT_EQ(find("lesson_zh/item/btn/24zh"), nullptr);
   EXPECT_TRUE(globalData::instance->startScense);
+}
+
+TEST_F(MapTest, CancelOrLeavingTheMapEndsTheDownloadAndRemovesItsFile) {
+  // The package reply is held back until the test lets it go, so the download is in progress.
+  std::mutex m;
+  std::condition_variable cv;
+  bool release = false;
+  auto letGo = [&] {
+    std::lock_guard<std::mutex> lock(m);
+    release = true;
+    cv.notify_all();
+  };
+  struct Guard {
+    std::function<void()> f;
+    ~Guard() { f(); }
+  } guard{letGo};
+  server.onRequest([&](const TestServer::Request& r) -> TestServer::Reply {
+    if (r.path == "/res/24zhVer.conf") return {200, "version=1", "text/plain"};
+    if (r.path == "/res/24zh.tesmo") {
+      std::unique_lock<std::mutex> lock(m);
+      cv.wait(lock, [&] { return release; });
+      return {200, packageBytes, "application/octet-stream"};
+    }
+    return {404, "", "text/plain"};
+  });
+  const std::string part = packageFile(world(), "24zh") + ".part";
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"cancel", [&] { tap("lesson_zh/item/btn/24zh/Panel/close"); }},
+      {"leaving the map", [&] { tap("Canvas/backBtn"); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world().loadScene("pinyin_map");
+    step(2);
+    settle(2.1);
+    showPanel("pinyin_2map");
+    tap("lesson_zh/item/btn");
+    ASSERT_TRUE(settleUntil([&] { return engine::files::exists(part) && engine::http(world()).active() == 1; }));
+    c.leave();
+    step(3);
+    EXPECT_EQ(engine::http(world()).active(), 0u);
+    EXPECT_FALSE(engine::files::exists(part));
+    letGo();
+    settle(0.5);
+    EXPECT_FALSE(engine::files::exists(part));
+    EXPECT_FALSE(engine::files::exists(packageFile(world(), "24zh")));
+    EXPECT_TRUE(globalData::instance->startScense);
+    std::lock_guard<std::mutex> lock(m);
+    release = false;
+  }
 }
 
 TEST_F(MapTest, ChosenPanelIsShownAtTheNextMapStart) {
