@@ -8,6 +8,18 @@
 
 namespace pinyin {
 
+namespace {
+// A star that never lands (its bar hidden mid-flight) holds the star screen back this long at most.
+constexpr double kMaxStarWait = 5;
+
+void openStarScreen(const std::string& sceneName) {
+  int stars = scoreMain::instance ? scoreMain::instance->scoreNum : 0;
+  auto* counters = GoodGame::instance.get();
+  if (auto* screen = goodGameMain::instance.get())
+    screen->toggleGoodGame(stars, counters ? counters->kaikou : 0, counters ? counters->hudong : 0, sceneName);
+}
+}  // namespace
+
 GoodGame& GoodGame::Add_hudong() {
   hudong += 1;
   engine::Log::info("互动次数：" + std::to_string(hudong));
@@ -19,11 +31,24 @@ GoodGame& GoodGame::Add_kaikou() {
   return *this;
 }
 
+engine::Routine GoodGame::openWhenLanded(std::string sceneName) {
+  double waited = 0;
+  while (waited < kMaxStarWait) {
+    auto* bar = scoreMain::instance.get();
+    if (!bar || bar->starsInFlight() == 0) break;
+    co_await engine::nextFrame();
+    waited += world().time().deltaTime();
+  }
+  openStarScreen(sceneName);
+}
+
 void GoodGame::finishLesson(engine::World& world, const std::string& sceneName) {
-  int stars = scoreMain::instance ? scoreMain::instance->scoreNum : 0;
   auto* counters = instance.get();
-  if (auto* screen = goodGameMain::instance.get())
-    screen->toggleGoodGame(stars, counters ? counters->kaikou : 0, counters ? counters->hudong : 0, sceneName);
+  auto* bar = scoreMain::instance.get();
+  if (counters && bar && bar->starsInFlight() > 0)
+    counters->startRoutine(counters->openWhenLanded(sceneName));
+  else
+    openStarScreen(sceneName);
   // A lesson reached through several paths still counts once per scene load: the counters'
   // object belongs to the scene, so its flag lives exactly as long.
   static engine::Ref<engine::SceneObject> counted;

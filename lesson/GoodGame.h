@@ -1,6 +1,9 @@
 #pragma once
 // The lesson's counters: interactions and spoken answers.
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace pinyin {
 
@@ -19,8 +22,12 @@ class GoodGame : public engine::Component {
   void Add_hudongBound() { Add_hudong(); }
   void Add_kaikouBound() { Add_kaikou(); }
 
-  // Opens the star screen and counts the lesson, at most once per lesson scene.
+  // Opens the star screen and counts the lesson, at most once per lesson scene. The screen waits
+  // for the stars still flying to the score bar, so it shows every star given.
   static void finishLesson(engine::World& world, const std::string& sceneName);
+
+ private:
+  engine::Routine openWhenLanded(std::string sceneName);
 };
 
 }  // namespace pinyin

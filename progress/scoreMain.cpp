@@ -47,7 +47,16 @@ engine::SceneObject* scoreMain::createXing() {
   star->transform().makeRect();
   engine::Vec2 size = engine::Transform::rootRectSize();
   star->transform().setPosition(fromScreen({std::floor(size.x / 2), std::floor(size.y / 2), 0}));
+  std::erase_if(stars_, [](const engine::Ref<engine::SceneObject>& s) { return !s; });
+  stars_.emplace_back(star);
   return star;
+}
+
+int scoreMain::starsInFlight() const {
+  int n = 0;
+  for (auto& s : stars_)
+    if (s && !s->markedForDestroy()) ++n;
+  return n;
 }
 
 void scoreMain::addScore() {
@@ -131,9 +140,9 @@ void wjx::update() {
   engine::Vec3 delta{goal.x - pos.x, goal.y - pos.y, 0};
   float dist = delta.length();
   float stepLen = speed2 * dt;
-  engine::Vec3 next = dist <= stepLen || dist == 0 ? engine::Vec3{goal.x, goal.y, 0}
-                                                   : engine::Vec3{pos.x + delta.x / dist * stepLen,
-                                                                  pos.y + delta.y / dist * stepLen, 0};
+  engine::Vec3 next = dist <= stepLen || dist == 0
+                          ? engine::Vec3{goal.x, goal.y, 0}
+                          : engine::Vec3{pos.x + delta.x / dist * stepLen, pos.y + delta.y / dist * stepLen, 0};
   transform().setPosition(fromScreen(next));
   moveTime += stepLen;
   transform().setLocalEulerAngles({0, 0, moveTime});

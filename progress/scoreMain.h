@@ -1,6 +1,7 @@
 #pragma once
 // The lesson's score bar: flying stars land in it and its two-digit number goes up.
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
@@ -27,8 +28,11 @@ class scoreMain : public engine::Component {
   void playAudio(std::shared_ptr<engine::AudioClip> clip);
   void playAudioBound(engine::AssetPtr clip) { playAudio(std::dynamic_pointer_cast<engine::AudioClip>(clip)); }
   void smallXingAnimPlay();
+  // Stars created by createXing that have not reached the bar yet.
+  int starsInFlight() const;
 
  private:
+  std::vector<engine::Ref<engine::SceneObject>> stars_;
   void showDigit(engine::SceneObject* place, int digit);
   void redraw();
 };

@@ -20,8 +20,8 @@ class StepsTest : public AppFixture {
     AppFixture::SetUp();
     boot();
     step(2);
-    for (const char* t : {"framwork/perfab/defen/score", "framwork/perfab/defen/xingxing",
-                          "framwork/perfab/defen/videoControl"}) {
+    for (const char* t :
+         {"framwork/perfab/defen/score", "framwork/perfab/defen/xingxing", "framwork/perfab/defen/videoControl"}) {
       auto tpl = world().resources().load<engine::Template>(t);
       ASSERT_TRUE(tpl) << t;
       world().instantiate(*tpl)->setName(std::string(t).substr(std::string(t).find_last_of('/') + 1));
@@ -122,6 +122,30 @@ TEST_F(StepsTest, FinalStepOpensTheStarScreenAndCountsOnce) {
   EXPECT_EQ(find("xingxing/panel/box/hudong/value")->getComponent<engine::Text>()->text, "2");
   EXPECT_EQ(PlayNum::instance->alreadyPlayscName, "Welcome");
   EXPECT_EQ(PlayNum::instance->PlayNnm, 1);
+}
+
+TEST_F(StepsTest, TheStarScreenWaitsForTheStarsStillFlying) {
+  struct Case {
+    const char* name;
+    bool barShown;  // a hidden bar never lands its stars: the screen opens after a bounded wait
+    double opensBefore;
+    int stars;
+  } cases[] = {{"stars land", true, 3, 2}, {"bar hidden", false, 5.5, 0}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar->scoreNum = 0;
+    bar->openScore(c.barShown);
+    find("xingxing/panel")->setActive(false);
+    auto* s = timelineStep(std::string("step_") + c.name, goodgame);
+    bar->createXing();
+    bar->createXing();
+    s->GameObjectNext();  // the last correct action hands over in the same click
+    EXPECT_TRUE(goodgame->activeSelf());
+    EXPECT_FALSE(find("xingxing/panel")->activeSelf());
+    advance(c.opensBefore);
+    EXPECT_TRUE(find("xingxing/panel")->activeSelf());
+    EXPECT_EQ(find("xingxing/panel/box/stars/value")->getComponent<engine::Text>()->text, std::to_string(c.stars));
+  }
 }
 
 TEST_F(StepsTest, StarsLandOneByOneAndTwoDigitsShow) {
