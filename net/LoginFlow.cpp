@@ -26,7 +26,10 @@ bool store(engine::World& world, const Identity& who, bool withHead) {
 }
 
 void complete(engine::World& world, const std::string& name) {
-  if (auto* record = PlayNum::instance.get()) record->PlayerGetload();
+  if (auto* record = PlayNum::instance.get()) {
+    record->beginSignIn();
+    record->PlayerGetload();
+  }
   if (world.activeScene() && world.activeScene()->name() == "pinyin_map")
     if (auto* tips = TipNum::instance.get()) tips->tipRenew("pinyin_map");
   toast("登录成功，欢迎" + name);

@@ -20,7 +20,7 @@ struct Identity {
 // nothing) when the id or the openid is empty.
 bool store(engine::World& world, const Identity& who, bool withHead);
 
-// After a sign-in: the player's record from the server, the map's tips when on the map, the
+// After a sign-in: the default record, then this player's record from the server, the map's tips when on the map, the
 // toast "登录成功，欢迎" + name, then the map through the loading screen.
 void complete(engine::World& world, const std::string& name);
 

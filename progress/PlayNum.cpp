@@ -29,8 +29,8 @@ void PlayNum::start() {
   std::tm local{};
   localtime_r(&now, &local);
   toDay = formatDay(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  AllPlayerDaTa = {"PlayeDay", "PlayNnm", "alreadyPlayscName", "canNnm",
-                   "iscanNnm", "isalreadyPlayscName", "CuowuNum", "CuowuZi"};
+  AllPlayerDaTa = {"PlayeDay", "PlayNnm", "alreadyPlayscName", "canNnm", "iscanNnm", "isalreadyPlayscName",
+                   "CuowuNum", "CuowuZi"};
   instance = this;
   world().dontDestroyOnLoad(&object());
   InitializePlayerDaTa();
@@ -133,12 +133,19 @@ void PlayNum::AddShizipinduData(int cuowuNum, std::string cuowuZi) {
   }
 }
 
-void PlayNum::signedOut() {
+void PlayNum::resetSession() {
+  download_.stop();
+  upload_.stop();
+  uploading_ = false;
+  dirty_ = false;
+  loaded_ = false;
   InitializePlayerDaTa();
   Setplayerdata();
-  loaded_ = false;
-  dirty_ = false;
 }
+
+void PlayNum::signedOut() { resetSession(); }
+
+void PlayNum::beginSignIn() { resetSession(); }
 
 void PlayNum::PlayerUpload() {
   if (world().store().getString("openid").empty()) {
@@ -153,7 +160,7 @@ void PlayNum::PlayerUpload() {
     dirty_ = true;  // one more upload follows with the then-current record
     return;
   }
-  startRoutine(UpdatePlayedScenseList());
+  upload_ = startRoutine(UpdatePlayedScenseList());
 }
 
 engine::Routine PlayNum::UpdatePlayedScenseList() {
@@ -182,7 +189,8 @@ void PlayNum::PlayerGetload() {
     engine::Log::info("玩家未登录，请先登录才能下载玩家数据");
     return;
   }
-  startRoutine(getPlayedScenseList(openid));
+  download_.stop();  // only the newest request's reply is applied
+  download_ = startRoutine(getPlayedScenseList(openid));
 }
 
 engine::Routine PlayNum::getPlayedScenseList(std::string openid) {
@@ -192,6 +200,10 @@ engine::Routine PlayNum::getPlayedScenseList(std::string openid) {
   co_await engine::waitFor(t);
   if (!t->error().empty()) {
     engine::Log::error("error: update played scenses error!" + t->error());
+    co_return;
+  }
+  if (world().store().getString("openid") != openid) {
+    engine::Log::warning("玩家数据下载的用户已不是当前用户，丢弃");
     co_return;
   }
   engine::Log::info("玩家数据下载成功===========");

@@ -46,6 +46,9 @@ class PlayNum : public engine::Component {
   bool loaded() const { return loaded_; }
   // Sign-out: back to defaults, and the next sign-in must load again.
   void signedOut();
+  // A new sign-in, whoever was signed in before: back to defaults with nothing loaded, and the
+  // previous user's pending download and upload dropped.
+  void beginSignIn();
   bool uploadInFlight() const { return uploading_; }
 
   static std::string formatDay(int year, int month, int day);
@@ -55,10 +58,14 @@ class PlayNum : public engine::Component {
   engine::Routine getPlayedScenseList(std::string openid);
   bool signedIn() const;
   void applyDownload(const std::string& reply);
+  // Defaults, nothing loaded, no exchange pending.
+  void resetSession();
 
   bool loaded_ = false;
   bool uploading_ = false;
   bool dirty_ = false;
+  engine::RoutineHandle download_;
+  engine::RoutineHandle upload_;
 };
 
 }  // namespace pinyin
