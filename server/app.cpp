@@ -103,6 +103,12 @@ App::App(AppConfig config, Store &store, StaticFiles files, Providers providers,
 
 void App::prepareSocket(httplib::Server &server) {
   server.set_tcp_nodelay(true); // headers and body go out in separate writes
+  // Address reuse only: a restart may bind over connections in TIME_WAIT, but a port another
+  // process listens on is refused (the library's default, SO_REUSEPORT, would share it).
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
 }
 
 void App::install(httplib::Server &server) {

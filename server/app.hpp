@@ -35,7 +35,8 @@ class App {
 public:
   App(AppConfig config, Store &store, StaticFiles files, Providers providers, Log &log, Clock clock);
 
-  // Socket settings; they take effect only when called before the server binds.
+  // Socket settings; they take effect only when called before the server binds. A port that
+  // another process listens on cannot be bound.
   static void prepareSocket(httplib::Server &server);
 
   // Registers every route, the body limit, and error and exception handling.

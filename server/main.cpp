@@ -4,8 +4,10 @@
 
 #include <httplib.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <pthread.h>
 #include <thread>
@@ -37,13 +39,20 @@ int main(int argc, char **argv) {
     httplib::Server server;
     App::prepareSocket(server);
     int port = opt.port;
+    errno = 0;
     if (port == 0) {
       port = server.bind_to_any_port(opt.host);
     } else if (!server.bind_to_port(opt.host, port)) {
       port = -1;
     }
     if (port <= 0) {
-      log.error("cannot listen on " + opt.host + ":" + std::to_string(opt.port));
+      int error = errno;
+      std::string where = opt.host + ":" + std::to_string(opt.port);
+      if (error == EADDRINUSE)
+        log.error("cannot listen on " + where + ": port " + std::to_string(opt.port) +
+                  " is already in use (another pinyin-server running?)");
+      else
+        log.error("cannot listen on " + where + (error ? std::string(": ") + std::strerror(error) : ""));
       return 1;
     }
     std::string base = baseUrl(opt.host, port);
