@@ -17,7 +17,8 @@ FieldInfo controllerField(std::string name, M AnimatorController::*member) {
                    [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                      FieldCodec<M>::load(static_cast<Animator&>(c).controller.*member, j, ctx);
                    },
-                   [](Component&, const Component&, CloneContext&) {}};
+                   [](Component&, const Component&, CloneContext&) {},
+                   {}};
 }
 }  // namespace
 

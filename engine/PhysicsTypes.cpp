@@ -42,7 +42,9 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("startColor", &LineRenderer::startColor)
       .field("endColor", &LineRenderer::endColor)
       .field("useWorldSpace", &LineRenderer::useWorldSpace)
-      .field("loop", &LineRenderer::loop);
+      .field("loop", &LineRenderer::loop)
+      .field("reveal", &LineRenderer::reveal)
+      .method("setReveal", &LineRenderer::setReveal);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/World.h"
@@ -16,7 +17,9 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 void Animator::setController(AnimatorController c) {
   controller = std::move(c);
   resetParameters();
+  rebind_ = true;
   enterDefault();
+  sample();
 }
 
 void Animator::awake() {
@@ -27,6 +30,7 @@ void Animator::onEnable() {
   joinClock();
   if (wasDisabled_) {
     resetParameters();
+    rebind_ = true;
     enterDefault();
   } else {
     // First show: keeps what code set on it before (from another component's awake).
@@ -34,6 +38,7 @@ void Animator::onEnable() {
     if (current_ < 0) enterDefault();
   }
   wasDisabled_ = false;
+  sample();
 }
 
 void Animator::onDisable() { wasDisabled_ = true; }
@@ -70,6 +75,7 @@ void Animator::play(const std::string& state) {
     return;
   }
   if (i != current_) enter(i, 0);
+  sample();
 }
 
 void Animator::play(const std::string& state, double normalizedTime) {
@@ -79,6 +85,24 @@ void Animator::play(const std::string& state, double normalizedTime) {
     return;
   }
   enter(i, std::max(0.0, normalizedTime) * controller.states[i].length);
+  sample();
+}
+
+void Animator::sample() {
+  if (current_ < 0 || current_ >= static_cast<int>(controller.states.size()) || !isActiveAndEnabled()) return;
+  const AnimatorState& st = controller.states[static_cast<size_t>(current_)];
+  if (!st.clip) return;
+  if (rebind_ || !binding_.boundTo(st.clip.get(), &object())) {
+    rebind_ = false;
+    binding_.bind(st.clip, object());
+  }
+  const double len = st.length;
+  double phase = len > 0 ? elapsed_ / len : 1;
+  if (st.loop && st.next.empty() && phase > 1) {
+    phase -= std::floor(phase);
+    if (phase == 0) phase = 1;
+  }
+  binding_.apply(std::min(phase, 1.0) * st.clip->length);
 }
 
 Animator::Param* Animator::param(std::string_view name, ParameterKind kind, bool warn) {
@@ -196,10 +220,11 @@ void Animator::advanceClock(double dt) {
     inclusive_ = false;
     elapsed_ = p1;
     if (!fireEvents(state, p0, p1, inclusive, period)) return;
-    if (!ends) return;
+    if (!ends) break;
     d = p0 + d - p1;
     enter(next, 0);
   }
+  sample();
 }
 
 }  // namespace engine

@@ -9,11 +9,16 @@
 // Transitions are evaluated at any speed; speed 0 only freezes the playhead.
 // Showing the object again (onEnable after onDisable) restarts the default state and resets the
 // parameters.
+// A state's clip is bound to the objects below this one when the state starts (or the clip or
+// controller changes, or the object is shown again) and sampled after every step, play and seek
+// at the playhead: normalized time x clip length, wrapped for looping states (a whole number of
+// loops shows the last frame), held at the end otherwise. Sampling allocates nothing.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipBinding.h"
 #include "engine/anim/MediaClock.h"
 
 namespace engine {
@@ -69,6 +74,8 @@ class Animator : public ClockedComponent {
   bool takeTransition();
   // False when a handler changed the state or hid the animator.
   bool fireEvents(int state, double p0, double p1, bool inclusive, double period);
+  // Writes the current state's clip at the playhead.
+  void sample();
 
   std::vector<Param> params_;
   int current_ = -1;
@@ -77,6 +84,8 @@ class Animator : public ClockedComponent {
   bool wasDisabled_ = false;
   bool paramsLoaded_ = false;
   unsigned generation_ = 0;
+  ClipBinding binding_;
+  bool rebind_ = true;
 };
 
 }  // namespace engine

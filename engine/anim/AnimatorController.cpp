@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Template.h"
 
@@ -55,11 +56,18 @@ void FieldCodec<AnimationEvent>::load(AnimationEvent& f, const nlohmann::json& j
 
 void FieldCodec<AnimatorState>::load(AnimatorState& f, const nlohmann::json& j, LoadContext& ctx) {
   f.name = j.at("name").get<std::string>();
-  f.length = j.value("length", 1.0);
+  f.clip.reset();
+  if (auto it = j.find("clip"); it != j.end()) f.clip = loadClip(*it, ctx);
+  f.length = j.value("length", f.clip && f.clip->length > 0 ? f.clip->length : 1.0);
   f.loop = j.value("loop", false);
   f.next = j.value("next", std::string());
   f.events.clear();
   if (auto it = j.find("events"); it != j.end()) FieldCodec<std::vector<AnimationEvent>>::load(f.events, *it, ctx);
+  if (f.clip)
+    for (AnimationEvent ev : f.clip->events) {  // clip seconds, stretched to the state's length
+      if (f.clip->length > 0) ev.time *= f.length / f.clip->length;
+      f.events.push_back(std::move(ev));
+    }
 }
 
 void FieldCodec<AnimatorTransition>::load(AnimatorTransition& f, const nlohmann::json& j, LoadContext&) {

@@ -3,7 +3,7 @@
 //
 // Scene-file shape (the Animator's fields, or one "controller" object or JSON resource path):
 //   "defaultState": "idle",                       (default: the first state)
-//   "states": [{"name": "idle", "length": 1, "loop": true},
+//   "states": [{"name": "idle", "length": 1, "loop": true, "clip": "lessons/a/idle"},
 //              {"name": "wave", "length": 0.5, "next": "idle",
 //               "events": [{"time": 0.25, "method": "onWave", "arg": "left"}]}],
 //   "parameters": {"open": false, "ready": "bool", "go": "trigger"},
@@ -11,6 +11,10 @@
 //                   {"from": "*", "to": "idle", "bool": "open", "value": false},
 //                   {"from": "wave", "to": "idle", "exitTime": 0.5}]
 // Parameters that transitions name need not be declared; declaring gives a bool its default.
+// A state's "clip" (inline or a resource path; see AnimationClip.h) is sampled at the state's
+// normalized time over the clip's length; a state without "length" takes its clip's length, and
+// the clip's events join the state's.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +23,8 @@
 #include "engine/core/FieldCodec.h"
 
 namespace engine {
+
+class AnimationClip;
 
 struct AnimationEvent {
   double time = 0;  // seconds into the state
@@ -32,6 +38,7 @@ struct AnimatorState {
   bool loop = false;
   std::string next;  // entered when the state ends (looping or not); empty: hold or loop
   std::vector<AnimationEvent> events;
+  std::shared_ptr<const AnimationClip> clip = nullptr;  // null: the state animates nothing
 };
 
 enum class ParameterKind { Bool, Trigger };

@@ -22,6 +22,8 @@ struct FieldInfo {
   std::string name;
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
   std::function<void(Component& dst, const Component& src, CloneContext&)> copy;
+  // Float fields only: the field's storage in a component (for animation curves).
+  std::function<float*(Component&)> floatRef;
 };
 
 struct MethodInfo {
@@ -91,7 +93,10 @@ class TypeBuilder {
         },
         [member](Component& d, const Component& s, CloneContext& ctx) {
           FieldCodec<M>::copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, ctx);
-        }});
+        },
+        {}});
+    if constexpr (std::is_same_v<M, float>)
+      info_.fields.back().floatRef = [member](Component& c) { return &(static_cast<T&>(c).*member); };
     return *this;
   }
 

@@ -50,13 +50,17 @@ void LineRenderer::draw(WorldDrawContext& ctx) const {
     raster::fillQuad(ctx.frame, {a - dir * h - normal * h, dir * (len + width), normal * width},
                      lerp(startColor, endColor, t), h);
   };
-  for (size_t i = 1; i < px.size(); ++i) {
+  const float shown = clamp01(reveal) * total;
+  if (shown <= 0) return;
+  for (size_t i = 1; i < px.size() && along[i - 1] < shown; ++i) {
     Vec2 a = px[i - 1], b = px[i];
     float len = (b - a).length();
+    if (len <= 0) continue;
+    const float visible = std::min(1.0f, (shown - along[i - 1]) / len);
     // Where width or colour change along the line, short pieces carry the change.
-    int pieces = even ? 1 : std::clamp(static_cast<int>(std::ceil(len / 8)), 1, 64);
+    int pieces = even ? 1 : std::clamp(static_cast<int>(std::ceil(len * visible / 8)), 1, 64);
     for (int k = 0; k < pieces; ++k) {
-      float f0 = static_cast<float>(k) / pieces, f1 = static_cast<float>(k + 1) / pieces;
+      float f0 = visible * k / pieces, f1 = visible * (k + 1) / pieces;
       float t = (along[i - 1] + len * (f0 + f1) / 2) / total;
       capsule(a + (b - a) * f0, a + (b - a) * f1, t);
     }

@@ -2,6 +2,8 @@
 // A polyline through positions (world points when useWorldSpace, else in the object's local
 // space), its width and colour running from start to end along its length. Each segment is drawn
 // with round ends, so corners join without gaps. Fewer than two positions draw nothing.
+// reveal (0..1) draws only that share of the line's length from its start (a stroke being
+// written); widths and colours stay where they are along the whole line.
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
@@ -17,6 +19,7 @@ class LineRenderer : public WorldRenderer {
   Color endColor;
   bool useWorldSpace = true;
   bool loop = false;  // also joins the last position to the first
+  float reveal = 1;
 
   int positionCount() const { return static_cast<int>(positions.size()); }
   // Grows with (0, 0, 0) or drops from the end.
@@ -28,6 +31,7 @@ class LineRenderer : public WorldRenderer {
     startWidth = start;
     endWidth = end;
   }
+  void setReveal(float amount) { reveal = clamp01(amount); }
   void setColors(Color start, Color end) {
     startColor = start;
     endColor = end;
