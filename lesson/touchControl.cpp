@@ -76,6 +76,31 @@ void iTouch::onPointerUp(const engine::PointerEvent&) {
   ctrl->touchObj.reset();
 }
 
+engine::Vec3 iTouch::canvasPoint(engine::Canvas* c, engine::Vec3 screen) {
+  if (c && c->renderMode != engine::Canvas::Overlay && c->worldCamera)
+    return c->worldCamera->screenToWorldPoint({screen.x, screen.y, c->transform().position().z});
+  engine::Vec2 half = engine::Transform::rootRectSize() * 0.5f;
+  return {screen.x - half.x, screen.y - half.y, c ? c->transform().position().z : 0};
+}
+
+engine::Vec3 iTouch::keepInside(const engine::Transform& t, engine::Vec3 point, engine::Vec3 lo, engine::Vec3 hi) {
+  // The rectangle's extent around its position, in world units.
+  engine::Vec3 corners[4];
+  t.worldCorners(corners);
+  engine::Vec3 at = t.position();
+  float left = 0, right = 0, bottom = 0, top = 0;
+  for (auto& k : corners) {
+    left = std::min(left, k.x - at.x);
+    right = std::max(right, k.x - at.x);
+    bottom = std::min(bottom, k.y - at.y);
+    top = std::max(top, k.y - at.y);
+  }
+  auto fit = [](float v, float min, float max) { return min <= max ? std::clamp(v, min, max) : (min + max) / 2; };
+  point.x = fit(point.x, std::min(lo.x, hi.x) - left, std::max(lo.x, hi.x) - right);
+  point.y = fit(point.y, std::min(lo.y, hi.y) - bottom, std::max(lo.y, hi.y) - top);
+  return point;
+}
+
 void iTouch::update() {
   auto* ctrl = touchControl::instance.get();
   auto& in = world().input();
@@ -86,14 +111,11 @@ void iTouch::update() {
   } else if (t.phase == engine::TouchPhase::Moved) {
     engine::SceneObject* dragged = ctrl->touchObj.get();
     engine::Vec3 screen{t.position.x, t.position.y + dragged->transform().rect().height, 0};
-    engine::Vec3 point;
     auto* c = canvas.get();
-    if (c && c->renderMode != engine::Canvas::Overlay && c->worldCamera) {
-      point = c->worldCamera->screenToWorldPoint({screen.x, screen.y, c->transform().position().z});
-    } else {
-      engine::Vec2 half = engine::Transform::rootRectSize() * 0.5f;
-      point = {screen.x - half.x, screen.y - half.y, c ? c->transform().position().z : 0};
-    }
+    engine::Vec3 point = canvasPoint(c, screen);
+    // The object stays whole inside the visible canvas, where a finger can reach it again.
+    engine::Vec2 size = engine::Transform::rootRectSize();
+    point = keepInside(dragged->transform(), point, canvasPoint(c, {0, 0, 0}), canvasPoint(c, {size.x, size.y, 0}));
     dragged->transform().setPosition(point);
     if (ctrl->lx < point.x && point.x < ctrl->rx && ctrl->by < point.y && point.y < ctrl->ty) {
       ctrl->onColide(dragged);

@@ -31,6 +31,11 @@ class iTouch : public engine::Component {
   bool handlesPointer() const override { return true; }
   void update() override;
 
+  // A screen point (reference pixels, lower-left origin) in the plane of canvas c.
+  static engine::Vec3 canvasPoint(engine::Canvas* c, engine::Vec3 screen);
+  // point moved so that t's rectangle, placed there, lies within the corners lo and hi.
+  static engine::Vec3 keepInside(const engine::Transform& t, engine::Vec3 point, engine::Vec3 lo, engine::Vec3 hi);
+
  private:
   void setChildSpeed(float speed);
 };
