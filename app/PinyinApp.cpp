@@ -40,6 +40,8 @@ PinyinApp::PinyinApp(AppOptions options, std::unique_ptr<engine::HostBridge> hos
   world_ = std::make_unique<engine::World>(engine::World::Options{options_.assetsDir, options_.dataDir});
   registerAllTypes(world_->registry());
   world_->setHost(std::move(host));
+  // Web pages open through the host (a browser on the desktop).
+  world_->app().setUrlHandler([w = world_.get()](const std::string& url) { w->host().call("openURL", {url}); });
   world_->app().setTargetFrameRate(60);
 }
 

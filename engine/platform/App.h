@@ -18,7 +18,8 @@ class App {
   const std::string& version() const { return version_; }
   void setVersion(std::string v) { version_ = std::move(v); }
 
-  // Opens a web page through the handler (the desktop opens a browser); always recorded.
+  // Opens a web page through the handler (the app hands it to the host as "openURL"); always
+  // recorded.
   void openURL(const std::string& url);
   void setUrlHandler(std::function<void(const std::string&)> h) { urlHandler_ = std::move(h); }
   const std::vector<std::string>& openedUrls() const { return opened_; }

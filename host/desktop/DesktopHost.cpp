@@ -143,6 +143,8 @@ void DesktopHost::call(std::string_view method, const std::vector<std::string>& 
     stopRecorder();
   } else if (method == "initPermission") {
     outbox_.push_back({options_.permissionTarget, "TostarRecoder", ""});
+  } else if (method == "openURL") {
+    if (SDL_OpenURL(first.c_str()) != 0) Log::warning("cannot open " + first + ": " + SDL_GetError());
   } else if (method == "installApk") {
     Log::info("installApk: installing is not possible on this platform");
   } else if (signIn_->handles(method)) {

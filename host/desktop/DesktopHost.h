@@ -6,6 +6,7 @@
 //                                microphone through SDL capture, or a WAV file fed in real time
 //  androidRecorderPause()        recorder off
 //  initPermission()              answers "TostarRecoder" to the microphone panel at once
+//  openURL(url)                  opens the page in the user's browser (SDL_OpenURL)
 //  installApk(...)               logs that installing is not possible on this platform
 //  loginWeixin, signInNewWay     a development account's code or identity from the reference
 //                                server (DevSignIn.h), answered to "mySdk"

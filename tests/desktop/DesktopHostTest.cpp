@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -203,6 +206,30 @@ TEST(DesktopHost, CallsWithoutADesktopCounterpartLog) {
     w.host->call(c.method, {"x"});
     EXPECT_TRUE(log.contains(c.logged)) << c.method;
   }
+}
+
+// The page opens in the user's browser: SDL hands the address to xdg-open, here a stand-in found
+// first on PATH that writes down what it was given.
+TEST(DesktopHost, OpenUrlHandsThePageToTheBrowser) {
+  engine::test::TempFolder bin;
+  const auto opened = bin / "opened";
+  ASSERT_TRUE(engine::files::writeAtomic(
+      bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() + ".part' && mv '" + opened.string() +
+                            ".part' '" + opened.string() + "'\n"));
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+
+  HostWorld w;
+  engine::LogCapture log;
+  w.host->call("openURL", {"http://127.0.0.1:8765/pages/privacy.html?a=1&b=2"});
+  // The browser starts on its own; wait for it to have run.
+  for (int i = 0; i < 1000 && !engine::files::exists(opened); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(engine::files::readText(opened), "http://127.0.0.1:8765/pages/privacy.html?a=1&b=2");
+  EXPECT_FALSE(log.contains("not handled"));
+  EXPECT_FALSE(log.contains("cannot open"));
 }
 
 }  // namespace
