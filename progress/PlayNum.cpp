@@ -10,6 +10,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
+#include "engine/platform/Utf8.h"
 #include "net/ServerApi.h"
 #include "net/httpRequest.h"
 #include "net/mySdk.h"
@@ -69,7 +70,8 @@ std::string PlayNum::PlayerDaTa() {
   nlohmann::ordered_json body;
   body["openid"] = world().store().getString("openid");
   body["progress"] = progressText();
-  return " " + body.dump();
+  // Text that is not UTF-8 is sent with replacement characters rather than stopping the upload.
+  return " " + body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool PlayNum::newlayDaTa() {
@@ -164,7 +166,13 @@ void PlayNum::PlayerUpload() {
 }
 
 engine::Routine PlayNum::UpdatePlayedScenseList() {
+  // Cleared however the routine ends: finished, stopped or failed.
+  struct InFlight {
+    bool& flag;
+    ~InFlight() { flag = false; }
+  };
   uploading_ = true;
+  InFlight inFlight{uploading_};
   do {
     dirty_ = false;
     engine::Log::info("player数据开始上传=========");
@@ -180,7 +188,6 @@ engine::Routine PlayNum::UpdatePlayedScenseList() {
     else
       engine::Log::warning("player数据上传失败=========" + t->error());
   } while (dirty_ && loaded_);
-  uploading_ = false;
 }
 
 void PlayNum::PlayerGetload() {
@@ -223,7 +230,7 @@ void PlayNum::applyDownload(const std::string& reply) {
   bool ok = false;
   if (auto members = MyRoad::strigTodictionary(reply, ":", ',')) {
     auto it = members->find("\"progress\"");
-    if (it != members->end() && it->second.size() >= 2) {
+    if (it != members->end() && it->second.size() >= 2 && engine::validUtf8(it->second)) {
       std::string progress = it->second.substr(1, it->second.size() - 2);
       if (auto entries = MyRoad::strigTodictionary(progress, "&", '_')) {
         auto before = playerdata;

@@ -85,10 +85,11 @@ TEST_F(SyncTest, DownloadAppliesEntriesAndRestartsAnOldDay) {
 
 TEST_F(SyncTest, UnreadableRepliesGiveTheToastAndDefaults) {
   const char* replies[] = {
-      R"({"id":7,"progress":"canNnm&x1","star":3})",       // count not a number
-      R"({"id":7,"progress":x,"star":3})",                 // value too short to hold its quotes
-      R"({"progress":"canNnm&3","star":3})",               // progress first: its name does not match
-      R"({"id":7,"progress":"a&1_a&2","star":3})",         // repeated key
+      R"({"id":7,"progress":"canNnm&x1","star":3})",                        // count not a number
+      R"({"id":7,"progress":x,"star":3})",                                  // value too short to hold its quotes
+      R"({"progress":"canNnm&3","star":3})",                                // progress first: its name does not match
+      R"({"id":7,"progress":"a&1_a&2","star":3})",                          // repeated key
+      "{\"id\":7,\"progress\":\"CuowuZi&|\xE5\xAD_canNnm&3\",\"star\":3}",  // cut inside a character
   };
   for (const char* reply : replies) {
     restart();
@@ -114,6 +115,19 @@ TEST_F(SyncTest, FailedDownloadKeepsTheRecordAndHoldsUploadsBack) {
     EXPECT_TRUE(uploads.empty()) << status;
     EXPECT_EQ(record().alreadyPlayscName, "04i");
   }
+}
+
+TEST_F(SyncTest, TextThatIsNotUtf8NeverStopsUploads) {
+  bootSignedIn({200, "", "text/plain"});
+  uploads.clear();
+  record().AddShizipinduData(1, "|\xE5\xAD");
+  settle();
+  record().AddPlayNnm("04i");
+  settle();
+  ASSERT_EQ(uploads.size(), 2u);
+  EXPECT_NE(uploadedProgress(0).find("CuowuZi&|\xEF\xBF\xBD"), std::string::npos) << uploadedProgress(0);
+  EXPECT_NE(uploadedProgress(1).find("alreadyPlayscName&04i"), std::string::npos) << uploadedProgress(1);
+  EXPECT_FALSE(record().uploadInFlight());
 }
 
 TEST_F(SyncTest, ChangesInOneFrameLeaveTheNewestRecordOnTheServer) {
