@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/platform/Log.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/resources/Template.h"
+#include "engine/video/VideoDecoder.h"
 
 namespace engine {
 
@@ -17,6 +19,36 @@ std::shared_ptr<VideoClip> videoClipFromJson(const nlohmann::json& j) {
   clip->length = len->get<double>();
   if (auto fr = j.find("frameRate"); fr != j.end() && fr->is_number()) clip->frameRate = fr->get<double>();
   return clip;
+}
+
+std::shared_ptr<VideoClip> decodeVideoFile(std::span<const uint8_t> bytes, const std::string& path) {
+  auto clip = std::make_shared<VideoClip>();
+  std::string why;
+  auto info = probeVideo(bytes, &why);
+  if (!info) {
+    Log::warning("video not opened: " + path + " (" + why + ")");
+    return clip;
+  }
+  clip->length = info->length;
+  clip->frameRate = info->frameRate;
+  clip->width = info->width;
+  clip->height = info->height;
+  clip->hasAudio = info->hasAudio;
+  clip->file = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+  return clip;
+}
+
+void RenderTarget::create() {
+  created_ = true;
+  if (width > 0 && height > 0 &&
+      (!texture_ || !texture_->created() || texture_->width() != width || texture_->height() != height))
+    texture_ = RenderTexture::create(width, height);
+}
+
+void RenderTarget::release() {
+  created_ = false;
+  if (texture_) texture_->release();
+  texture_ = nullptr;
 }
 
 AssetPtr decodeVideoClip(std::span<const uint8_t> bytes) {

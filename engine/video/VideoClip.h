@@ -1,9 +1,12 @@
 #pragma once
-// A video described by its timing: length in seconds and frame rate ("NAME.video.json":
-// {"length": 12.5, "frameRate": 25}). Pixels are not decoded.
+// A video: a real file (WebM/VP9 or MP4/H.264, "NAME.webm" / "NAME.mp4", optionally with an
+// audio stream) whose frames a video player decodes, or a clip described by its timing alone
+// ("NAME.video.json": {"length": 12.5, "frameRate": 25}) that shows no pixels.
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/core/FieldCodec.h"
 
@@ -13,25 +16,41 @@ class VideoClip : public Asset {
  public:
   double length = 0;     // seconds
   double frameRate = 0;  // frames per second
+  int width = 0;         // picture size; 0 for timing-only clips
+  int height = 0;
+  bool hasAudio = false;
+  // The encoded file; null for timing-only clips and files that could not be opened.
+  std::shared_ptr<const std::vector<uint8_t>> file;
   // frameRate x length, rounded.
   long long frameCount() const;
 };
+
+// A video file to a clip with its timing and picture size. A file that cannot be opened logs
+// one line and gives a clip of length 0 (so a player of it ends at once).
+std::shared_ptr<VideoClip> decodeVideoFile(std::span<const uint8_t> bytes, const std::string& path);
 
 // {"length", "frameRate"} to a VideoClip; null when the bytes are not such JSON.
 AssetPtr decodeVideoClip(std::span<const uint8_t> bytes);
 std::shared_ptr<VideoClip> videoClipFromJson(const nlohmann::json& j);
 
+class RenderTexture;
+
 // A frame buffer a video player draws into; released to free it, re-created when drawn again.
+// Its pixels are an RGBA texture of width x height (a player sets 0 x 0 to its video's size).
 class RenderTarget : public Asset {
  public:
   int width = 0;
   int height = 0;
   bool isCreated() const { return created_; }
-  void create() { created_ = true; }
-  void release() { created_ = false; }
+  // Allocates the pixels (transparent) when the size is known.
+  void create();
+  void release();
+  // The pixels while created with a size; null otherwise.
+  const std::shared_ptr<RenderTexture>& texture() const { return texture_; }
 
  private:
   bool created_ = false;
+  std::shared_ptr<RenderTexture> texture_;
 };
 
 // A resource path (a video clip, or a JSON resource of that shape) or an inline object.
