@@ -1,10 +1,10 @@
 #include "lesson/LessonTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "lesson/GoodGame.h"
-#include "lesson/MKF.h"
-#include "lesson/LessonSteps.h"
 #include "lesson/Draw.h"
+#include "lesson/GoodGame.h"
+#include "lesson/LessonSteps.h"
+#include "lesson/MKF.h"
 #include "lesson/drawController.h"
 #include "lesson/microContrl.h"
 #include "lesson/touchControl.h"
@@ -28,6 +28,7 @@ void registerLessonTypes(engine::TypeRegistry& r) {
       .method("openMicro_yes", &microContrl::openMicro_yes)
       .method("openMicro_no", &microContrl::openMicro_no)
       .method("controlTip", &microContrl::controlTip)
+      .method("skipMicro", &microContrl::skipMicro)
       .method("openMicro", &microContrl::openMicro)
       .method("closeMicro", &microContrl::closeMicro)
       .method("StartClose", &microContrl::StartClose)
@@ -37,7 +38,9 @@ void registerLessonTypes(engine::TypeRegistry& r) {
       .field("game", &MKF::game)
       .method("GetMKF", &MKF::GetMKF)
       .method("gatmkf", &MKF::gatmkf);
-  r.add<GoodGame>("GoodGame").method("Add_hudong", &GoodGame::Add_hudongBound).method("Add_kaikou", &GoodGame::Add_kaikouBound);
+  r.add<GoodGame>("GoodGame")
+      .method("Add_hudong", &GoodGame::Add_hudongBound)
+      .method("Add_kaikou", &GoodGame::Add_kaikouBound);
   r.add<Timeline_>("_Timeline")
       .field("TgameObject", &Timeline_::TgameObject)
       .field("FgameObject", &Timeline_::FgameObject)

@@ -48,6 +48,7 @@ void microContrl::start() {
   Micro_yes = object().child(1);
   Micro_no = object().child(2);
   Tip = object().find("Tip");
+  refused = object().find("refused");
   if (auto* panel = Mkf.get()) {
     nextObject = panel->find("close");
     if (auto* inner = panel->child(0)) {
@@ -75,6 +76,7 @@ void microContrl::start() {
       o->getComponent<engine::AudioSource>()->setClip(
           audioClips_yes[engine::Random::range(0, static_cast<int>(audioClips_yes.size()))]);
   if (auto* t = Tip.get()) t->setActive(false);
+  if (auto* r = refused.get()) r->setActive(false);
   microTipNum = 0;
   if (auto* n = nextObject.get()) n->setActive(false);
 }
@@ -114,6 +116,7 @@ void microContrl::TostarRecoder() {
     engine::Log::error("完成事件注册失败");
     return;
   }
+  if (auto* r = refused.get()) r->setActive(false);
   attachCanvas();
   openMicro();
   if (auto* music = backSound::instance.get()) music->stopPlayAudio();
@@ -132,6 +135,22 @@ void microContrl::AndroidControlTip() {
     if (auto* t = Tip.get()) t->setActive(true);
     microTipNum = 0;
   }
+  // The asker would hear nothing and wait forever: show it the way on.
+  if (g && !isRecording)
+    if (auto* r = refused.get()) r->setActive(true);
+}
+
+void microContrl::skipMicro() {
+  if (auto* r = refused.get()) r->setActive(false);
+  if (isRecording) return;
+  engine::Log::info("麦克风没有打开，跳过朗读");
+  engine::Ref<engine::SceneObject> asker = g;
+  std::string fail = completFnName;
+  // Answered: a permission granted late starts nothing for it.
+  g.reset();
+  fnName.clear();
+  completFnName.clear();
+  if (auto* a = asker.get(); a && !fail.empty()) world().sendMessage(*a, fail);
 }
 
 void microContrl::voiceChange(std::string report) {
@@ -195,6 +214,7 @@ void microContrl::clearRecording() {
 }
 
 void microContrl::stopRecorder() {
+  if (auto* r = refused.get()) r->setActive(false);
   bool empty = !recorder;
   engine::Log::info(std::string("停止录音==recorder判空：") + (empty ? "True" : "False"));
   if (empty) return;

@@ -35,6 +35,8 @@ class microContrl : public engine::Component {
   std::string audioPath_no = "framwork/Micro/micro_no";
   std::vector<std::shared_ptr<engine::AudioClip>> audioClips_yes, audioClips_no;
   engine::Ref<engine::SceneObject> Micro_yes, Micro_no, Tip, nextObject, Mkf, map;
+  // "refused": shown after a refused permission while an asker waits; its button goes on.
+  engine::Ref<engine::SceneObject> refused;
   engine::Ref<engine::Image> jindutiao;
 
   void start() override;
@@ -52,6 +54,8 @@ class microContrl : public engine::Component {
   void openMicro_yes();
   void openMicro_no();
   void controlTip(bool show);
+  // The way on after a refused permission: the waiting asker gets its fail answer.
+  void skipMicro();
   void openMicro();
   void closeMicro();
   void StartClose();

@@ -149,6 +149,30 @@ TEST_F(ReadAloudTest, PermissionTipOnEveryFourthRefusal) {
   EXPECT_EQ(mic->microTipNum, 0);
 }
 
+TEST_F(ReadAloudTest, ARefusedMicrophoneShowsTheWayOn) {
+  mic->AndroidControlTip();  // nobody asked: nothing to go on from
+  EXPECT_FALSE(find("Micro/refused")->activeSelf());
+  mic->microTipNum = 0;
+  host_->setMicrophonePermission(false);
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    mic->starRecoder(&asker->object(), "Go", "No");
+    step(2);
+    EXPECT_TRUE(find("Micro/refused")->activeSelf());    // after every refusal
+    EXPECT_EQ(find("Micro/Tip")->activeSelf(), i == 4);  // the tip keeps its own rule
+    find("Micro/refused/skip")->getComponent<engine::Button>()->click();
+    step(1);
+    EXPECT_FALSE(find("Micro/refused")->activeSelf());
+    EXPECT_EQ(asker->fails, i);
+    EXPECT_TRUE(asker->passes.empty());
+  }
+  // A permission granted after the skip starts nothing for the answered asker.
+  host_->send("Micro", "TostarRecoder");
+  step(1);
+  EXPECT_FALSE(mic->isRecording);
+  EXPECT_EQ(asker->fails, 4);
+}
+
 }  // namespace pinyin::test
 
 namespace pinyin::test {
