@@ -230,8 +230,11 @@ void PlayNum::applyDownload(const std::string& reply) {
   bool ok = false;
   if (auto members = MyRoad::strigTodictionary(reply, ":", ',')) {
     auto it = members->find("\"progress\"");
-    if (it != members->end() && it->second.size() >= 2 && engine::validUtf8(it->second)) {
-      std::string progress = it->second.substr(1, it->second.size() - 2);
+    // The value with its quotes; a reply cut inside it (or a bare value) is not a record.
+    const std::string* quoted = it != members->end() ? &it->second : nullptr;
+    if (quoted && quoted->size() >= 2 && quoted->front() == '"' && quoted->back() == '"' &&
+        engine::validUtf8(*quoted)) {
+      std::string progress = quoted->substr(1, quoted->size() - 2);
       if (auto entries = MyRoad::strigTodictionary(progress, "&", '_')) {
         auto before = playerdata;
         for (auto& [k, v] : *entries) playerdata[k] = v;

@@ -90,6 +90,8 @@ TEST_F(SyncTest, UnreadableRepliesGiveTheToastAndDefaults) {
       R"({"progress":"canNnm&3","star":3})",                                // progress first: its name does not match
       R"({"id":7,"progress":"a&1_a&2","star":3})",                          // repeated key
       "{\"id\":7,\"progress\":\"CuowuZi&|\xE5\xAD_canNnm&3\",\"star\":3}",  // cut inside a character
+      R"({"id":7,"progress":"alreadyPlayscName&01a_canN)",                  // cut: no closing quote
+      R"({"id":7,"progress":canNnm&3,"star":3})",                           // not quoted
   };
   for (const char* reply : replies) {
     restart();
