@@ -40,6 +40,7 @@ void registerMediaTypes(TypeRegistry& r) {
       .field("wrapMode", &Timeline::wrapMode)
       .field("playOnAwake", &Timeline::playOnAwake)
       .field("signals", &Timeline::signals)
+      .field("tracks", &Timeline::tracks)
       .field("stopped", &Timeline::stopped)
       .method("play", &Timeline::play)
       .method("pause", &Timeline::pause)

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -19,6 +22,7 @@ void Timeline::onEnable() {
 }
 
 void Timeline::onDisable() {
+  stopAudio();
   state_ = TimelineState::Stopped;
   time_ = 0;
   ++generation_;
@@ -27,16 +31,22 @@ void Timeline::onDisable() {
 void Timeline::play() {
   if (state_ == TimelineState::Playing) return;
   if (state_ == TimelineState::Stopped) inclusive_ = true;
+  const bool resuming = state_ == TimelineState::Paused;
   state_ = TimelineState::Playing;
+  if (resuming) pauseAudio(false);
+  if (isActiveAndEnabled()) sampleTracks(time_, false);
 }
 
 void Timeline::pause() {
-  if (state_ == TimelineState::Playing) state_ = TimelineState::Paused;
+  if (state_ != TimelineState::Playing) return;
+  state_ = TimelineState::Paused;
+  pauseAudio(true);
 }
 
 void Timeline::stop() {
   time_ = 0;
   if (state_ == TimelineState::Stopped) return;
+  stopAudio();
   state_ = TimelineState::Stopped;
   ++generation_;
   stopped.invoke(world());
@@ -46,6 +56,105 @@ void Timeline::setTime(double t) {
   time_ = std::clamp(t, 0.0, std::max(0.0, duration));
   inclusive_ = true;
   ++generation_;
+  if (isActiveAndEnabled()) sampleTracks(time_, true);
+}
+
+void Timeline::pauseAudio(bool paused) {
+  for (size_t i = 0; i < tracks.size() && i < runs_.size(); ++i) {
+    if (!runs_[i].audioStarted) continue;
+    SceneObject* o = tracks[i].target.get();
+    auto* src = o ? o->getComponent<AudioSource>() : nullptr;
+    if (!src) continue;
+    if (paused)
+      src->pause();
+    else
+      src->unPause();
+  }
+}
+
+void Timeline::stopAudio() {
+  for (size_t i = 0; i < tracks.size() && i < runs_.size(); ++i) {
+    if (!runs_[i].audioStarted) continue;
+    runs_[i].audioStarted = false;
+    SceneObject* o = tracks[i].target.get();
+    auto* src = o ? o->getComponent<AudioSource>() : nullptr;
+    if (src && src->clip == tracks[i].audio) src->stop();
+  }
+}
+
+void Timeline::sampleAudio(const TimelineTrack& track, bool& started, double t, bool seek) {
+  SceneObject* o = track.target.get();
+  auto* src = o ? o->getComponent<AudioSource>() : nullptr;
+  if (!src || !track.audio) return;
+  const bool inside = t >= track.start && t < track.spanEnd(duration);
+  const bool ours = src->clip == track.audio;
+  if (!inside) {
+    if (started && ours) src->stop();
+    started = false;
+    return;
+  }
+  if (state_ != TimelineState::Playing || !src->isActiveAndEnabled()) return;
+  if (started && ours && !seek) return;
+  if (!ours) src->setClip(track.audio);
+  if (!started || !ours || !src->isPlaying()) src->play();
+  src->setTime(t - track.start);
+  started = true;
+}
+
+void Timeline::sampleTracks(double t, bool seek) {
+  if (sampling_ || tracks.empty()) return;
+  sampling_ = true;
+  if (runs_.size() != tracks.size()) {
+    runs_.resize(tracks.size());
+    beforeOrder_.resize(tracks.size());
+    std::iota(beforeOrder_.begin(), beforeOrder_.end(), size_t{0});
+    afterOrder_ = beforeOrder_;
+    std::stable_sort(beforeOrder_.begin(), beforeOrder_.end(),
+                     [&](size_t a, size_t b) { return tracks[a].start > tracks[b].start; });
+    std::stable_sort(afterOrder_.begin(), afterOrder_.end(),
+                     [&](size_t a, size_t b) { return tracks[a].spanEnd(duration) < tracks[b].spanEnd(duration); });
+  }
+  // Animation poses before their spans first, then past them, then inside them; then the rest.
+  for (int pass = 0; pass < 3; ++pass) {
+    for (size_t k = 0; k < tracks.size() && k < runs_.size(); ++k) {
+      const size_t i = pass == 0 ? beforeOrder_[k] : pass == 1 ? afterOrder_[k] : k;
+      const TimelineTrack& tr = tracks[i];
+      TrackRun& run = runs_[i];
+      const double end = tr.spanEnd(duration);
+      const int side = t < tr.start ? -1 : (t > end ? 1 : 0);
+      SceneObject* o = tr.target.get();
+      if (tr.kind == TrackKind::Animation) {
+        if (pass != (side < 0 ? 0 : side > 0 ? 1 : 2)) continue;
+        if (!o || !tr.clip || (side != 0 && !seek && run.side == side)) {
+          run.side = side;
+          continue;
+        }
+        if (!run.binding.boundTo(tr.clip.get(), o)) run.binding.bind(tr.clip, *o);
+        run.side = side;
+        double local = std::clamp(t, tr.start, end) - tr.start;
+        const double len = tr.clip->length;
+        if (tr.loop && len > 0 && local > len) {
+          local -= std::floor(local / len) * len;
+          if (local == 0) local = len;
+        }
+        run.binding.apply(local);
+        continue;
+      }
+      if (pass != 2) continue;
+      if (tr.kind == TrackKind::Activation) {
+        const bool on = side == 0;
+        if (o && (seek || run.side != side) && o->activeSelf() != on) o->setActive(on);
+        run.side = side;
+      } else {
+        sampleAudio(tr, run.audioStarted, t, seek);
+      }
+    }
+  }
+  sampling_ = false;
+}
+
+void Timeline::afterStep() {
+  if (state_ != TimelineState::Stopped && isActiveAndEnabled()) sampleTracks(time_, false);
 }
 
 bool Timeline::fireSignals(double p0, double p1, bool inclusive, double period) {
@@ -69,6 +178,7 @@ bool Timeline::fireSignals(double p0, double p1, bool inclusive, double period) 
 }
 
 void Timeline::finish() {
+  stopAudio();
   state_ = TimelineState::Stopped;
   time_ = 0;
   ++generation_;
@@ -83,15 +193,19 @@ void Timeline::advanceClock(double dt) {
   inclusive_ = false;
   if (wrapMode == WrapMode::Loop && end > 0) {
     const double p1 = p0 + dt;
-    if (!fireSignals(p0, p1, inclusive, end)) return;
-    time_ = std::fmod(p1, end);
+    if (fireSignals(p0, p1, inclusive, end)) time_ = std::fmod(p1, end);
+    afterStep();
     return;
   }
   const double p1 = std::min(p0 + dt, end);
   time_ = p1;
-  if (!fireSignals(p0, p1, inclusive, 0)) return;
+  if (!fireSignals(p0, p1, inclusive, 0)) {
+    afterStep();
+    return;
+  }
   time_ = p1;
-  if (p0 + dt >= end && wrapMode == WrapMode::None) finish();
+  afterStep();
+  if (p0 + dt >= end && wrapMode == WrapMode::None && state_ == TimelineState::Playing) finish();
 }
 
 void FieldCodec<TimelineSignal>::load(TimelineSignal& f, const nlohmann::json& j, LoadContext& ctx) {
