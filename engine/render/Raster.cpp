@@ -101,44 +101,127 @@ void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius) {
   });
 }
 
+namespace {
+
+// Premultiplied source-over: p is colour times alpha (0..255 * 255), a alpha (0..255).
+inline void blendPremul(uint8_t* d, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t a) {
+  if (a == 0) return;
+  uint32_t ia = 255 - a;
+  d[0] = static_cast<uint8_t>(std::min<uint32_t>(255, (pr + d[0] * ia + 127) / 255));
+  d[1] = static_cast<uint8_t>(std::min<uint32_t>(255, (pg + d[1] * ia + 127) / 255));
+  d[2] = static_cast<uint8_t>(std::min<uint32_t>(255, (pb + d[2] * ia + 127) / 255));
+  d[3] = static_cast<uint8_t>(a + (d[3] * ia + 127) / 255);
+}
+
+// One source coordinate along an axis: the two texels to mix (byte offsets along the axis) and
+// the weight of the second, 0..256. Nearest sampling has weight 0.
+struct Tap {
+  uint32_t first = 0, second = 0;
+  uint32_t weight = 0;
+};
+
+// The tap for source position f (pixels, texel centres at +0.5) within texels [lo, hi].
+inline Tap tapAt(float f, int lo, int hi, size_t stride, bool bilinear) {
+  if (!bilinear) {
+    auto i = static_cast<uint32_t>(std::clamp(static_cast<int>(f), lo, hi) * stride);
+    return {i, i, 0};
+  }
+  float g = f - 0.5f;
+  float fl = std::floor(g);
+  int i0 = static_cast<int>(fl);
+  auto w = static_cast<uint32_t>(std::lround((g - fl) * 256));
+  int a = std::clamp(i0, lo, hi), b = std::clamp(i0 + 1, lo, hi);
+  if (a == b) w = 0;
+  return {static_cast<uint32_t>(a * stride), static_cast<uint32_t>(b * stride), w};
+}
+
+// Blends the texel mix of rows ra/rb (row weight wy) and columns tx onto d, tinted.
+struct Sampler {
+  uint32_t tr, tg, tb, ta;  // tint colour times alpha, and alpha, 0..256
+
+  inline void operator()(uint8_t* d, const uint8_t* ra, const uint8_t* rb, uint32_t wy, const Tap& tx) const {
+    uint32_t pr, pg, pb, a;
+    if ((tx.weight | wy) == 0) {
+      const uint8_t* t = ra + tx.first;
+      a = t[3];
+      if (a == 0) return;
+      pr = t[0] * a, pg = t[1] * a, pb = t[2] * a;
+    } else {
+      const uint8_t* t[4] = {ra + tx.first, ra + tx.second, rb + tx.first, rb + tx.second};
+      uint32_t w[4] = {(256 - tx.weight) * (256 - wy), tx.weight * (256 - wy), (256 - tx.weight) * wy, tx.weight * wy};
+      // Mixed premultiplied, so transparent texels do not darken edges; weights sum to 65536.
+      uint32_t sr = 0, sg = 0, sb = 0, sa = 0;
+      for (int i = 0; i < 4; ++i) {
+        uint32_t wa = t[i][3] * w[i];  // <= 255 * 65536
+        sa += wa;
+        wa >>= 8;
+        sr += t[i][0] * wa, sg += t[i][1] * wa, sb += t[i][2] * wa;
+      }
+      a = (sa + 32768) >> 16;
+      if (a == 0) return;
+      pr = (sr + 128) >> 8, pg = (sg + 128) >> 8, pb = (sb + 128) >> 8;
+    }
+    blendPremul(d, (pr * tr) >> 8, (pg * tg) >> 8, (pb * tb) >> 8, (a * ta + 128) >> 8);
+  }
+};
+
+// Per-column and per-row taps of an upright draw, reused between calls.
+thread_local std::vector<Tap> columnTaps;
+thread_local std::vector<Tap> rowTaps;
+
+}  // namespace
+
 void drawImage(PixelImage& dst, const Quad& q, const PixelImage& src, Rect srcRect, Color tint, bool bilinear) {
-  if (!src.valid() || srcRect.width <= 0 || srcRect.height <= 0 || tint.a <= 0) return;
-  const int sw = src.width;
+  if (!src.valid() || !dst.valid() || srcRect.width <= 0 || srcRect.height <= 0 || tint.a <= 0) return;
+  const size_t stride = static_cast<size_t>(src.width) * 4;
   int sx0 = std::clamp(static_cast<int>(std::floor(srcRect.x)), 0, src.width - 1);
   int sy0 = std::clamp(static_cast<int>(std::floor(srcRect.y)), 0, src.height - 1);
   int sx1 = std::clamp(static_cast<int>(std::ceil(srcRect.x + srcRect.width)) - 1, sx0, src.width - 1);
   int sy1 = std::clamp(static_cast<int>(std::ceil(srcRect.y + srcRect.height)) - 1, sy0, src.height - 1);
   const uint8_t* s = src.rgba.data();
-  auto texel = [&](int x, int y) {
-    return s + (static_cast<size_t>(y) * static_cast<size_t>(sw) + static_cast<size_t>(x)) * 4;
-  };
-  float tr = clamp01(tint.r), tg = clamp01(tint.g), tb = clamp01(tint.b), ta = clamp01(tint.a);
+  float ta = clamp01(tint.a);
+  auto fixed = [](float v) { return static_cast<uint32_t>(std::lround(v * 256)); };
+  const Sampler sample{fixed(clamp01(tint.r) * ta), fixed(clamp01(tint.g) * ta), fixed(clamp01(tint.b) * ta),
+                       fixed(ta)};
+
+  // Upright (mirrored or not): source coordinates depend on the column alone and on the row alone.
+  if (std::abs(q.ex.y) < 1e-3f && std::abs(q.ey.x) < 1e-3f && std::abs(q.ex.x) > 1e-6f && std::abs(q.ey.y) > 1e-6f) {
+    auto taps = [&](std::vector<Tap>& out, float origin, float extent, int limit, float s0, float sw, int lo, int hi,
+                    size_t unit) {
+      out.clear();
+      float a = std::min(origin, origin + extent), b = std::max(origin, origin + extent);
+      int i0 = std::max(0, static_cast<int>(std::floor(a))), i1 = std::min(limit, static_cast<int>(std::ceil(b)));
+      float inv = 1.0f / extent;
+      int first = -1;
+      for (int i = i0; i < i1; ++i) {
+        float u = (i + 0.5f - origin) * inv;
+        if (u < 0 || u >= 1) continue;
+        if (first < 0) first = i;
+        out.push_back(tapAt(s0 + u * sw, lo, hi, unit, bilinear));
+      }
+      return first;
+    };
+    int x0 = taps(columnTaps, q.origin.x, q.ex.x, dst.width, srcRect.x, srcRect.width, sx0, sx1, 4);
+    int y0 = taps(rowTaps, q.origin.y, q.ey.y, dst.height, srcRect.y, srcRect.height, sy0, sy1, stride);
+    if (x0 < 0 || y0 < 0) return;
+    for (size_t j = 0; j < rowTaps.size(); ++j) {
+      const Tap& ty = rowTaps[j];
+      uint8_t* d = dst.rgba.data() + (static_cast<size_t>(y0) + j) * static_cast<size_t>(dst.width) * 4 +
+                   static_cast<size_t>(x0) * 4;
+      const uint8_t *ra = s + ty.first, *rb = s + ty.second;
+      for (const Tap& tx : columnTaps) {
+        sample(d, ra, rb, ty.weight, tx);
+        d += 4;
+      }
+    }
+    return;
+  }
+
   scan(dst, q, 0.0f, [&](uint8_t* d, float u, float v) {
     if (u < 0 || u >= 1 || v < 0 || v >= 1) return;
-    float fx = srcRect.x + u * srcRect.width, fy = srcRect.y + v * srcRect.height;
-    float r, g, b, a;
-    if (!bilinear) {
-      const uint8_t* t = texel(std::clamp(static_cast<int>(fx), sx0, sx1), std::clamp(static_cast<int>(fy), sy0, sy1));
-      r = t[0], g = t[1], b = t[2], a = t[3];
-    } else {
-      float gx = fx - 0.5f, gy = fy - 0.5f;
-      int x0 = static_cast<int>(std::floor(gx)), y0 = static_cast<int>(std::floor(gy));
-      float ax = gx - x0, ay = gy - y0;
-      int xa = std::clamp(x0, sx0, sx1), xb = std::clamp(x0 + 1, sx0, sx1);
-      int ya = std::clamp(y0, sy0, sy1), yb = std::clamp(y0 + 1, sy0, sy1);
-      const uint8_t* t[4] = {texel(xa, ya), texel(xb, ya), texel(xa, yb), texel(xb, yb)};
-      float wgt[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
-      // Interpolate premultiplied, so transparent texels do not darken edges.
-      r = g = b = a = 0;
-      for (int i = 0; i < 4; ++i) {
-        float wa = wgt[i] * t[i][3];
-        r += t[i][0] * wa, g += t[i][1] * wa, b += t[i][2] * wa, a += wa;
-      }
-      if (a <= 0) return;
-      r /= a, g /= a, b /= a;
-    }
-    blend(d, static_cast<int>(r * tr + 0.5f), static_cast<int>(g * tg + 0.5f), static_cast<int>(b * tb + 0.5f),
-          static_cast<int>(a * ta + 0.5f));
+    Tap tx = tapAt(srcRect.x + u * srcRect.width, sx0, sx1, 4, bilinear);
+    Tap ty = tapAt(srcRect.y + v * srcRect.height, sy0, sy1, stride, bilinear);
+    sample(d, s + ty.first, s + ty.second, ty.weight, tx);
   });
 }
 

@@ -116,28 +116,31 @@ void SoftwareRenderer::drawImage(const Image& image, const UiDrawItem& item) {
 
 void SoftwareRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tint, bool preserveAspect,
                                       float fill) {
-  const PixelImage& tex = sprite.texture->image;
-  // Sprite rectangles count y from the texture's bottom row; PixelImage rows run from the top.
-  Rect src = sprite.rect;
-  if (src.width <= 0 || src.height <= 0) src = {0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
-  src.y = static_cast<float>(tex.height) - (src.y + src.height);
   float w = q.ex.length(), h = q.ey.length();
   if (w <= 0 || h <= 0) return;
   if (preserveAspect) {
-    float aspect = src.width / src.height;
+    Sprite::Pixels natural = sprite.pixelsFor(0, 0);
+    if (!natural.image) return;
+    float aspect = natural.rect.width / natural.rect.height;
     if (w / h > aspect) {
       float nw = h * aspect;
       q.origin = q.origin + q.ex * ((w - nw) / 2 / w);
       q.ex = q.ex * (nw / w);
+      w = nw;
     } else {
       float nh = w / aspect;
       q.origin = q.origin + q.ey * ((h - nh) / 2 / h);
       q.ey = q.ey * (nh / h);
+      h = nh;
     }
   }
+  // Pixels for the size the whole sprite covers; a fill crops them afterwards.
+  Sprite::Pixels px = sprite.pixelsFor(w, h);
+  if (!px.image) return;
+  Rect src = px.rect;
   q.ex = q.ex * fill;
   src.width *= fill;
-  raster::drawImage(frame_, q, tex, src, tint, options_.bilinear);
+  raster::drawImage(frame_, q, *px.image, src, tint, options_.bilinear);
 }
 
 void SoftwareRenderer::drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color) {

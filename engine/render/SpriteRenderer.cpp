@@ -38,11 +38,10 @@ void SpriteRenderer::draw(WorldDrawContext& ctx) const {
   float sx = flipX ? -1.0f : 1.0f, sy = flipY ? -1.0f : 1.0f;
   auto px = [&](Vec2 l) { return ctx.toPixels(transform().transformPoint({l.x * sx, l.y * sy, 0})); };
   Vec2 ul = px(c[1]), ur = px(c[2]), ll = px(c[0]);
-  const PixelImage& tex = sprite->texture->image;
-  Rect src = sprite->rect;
-  if (src.width <= 0 || src.height <= 0) src = {0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
-  src.y = static_cast<float>(tex.height) - (src.y + src.height);  // sprite rects count rows from the bottom
-  raster::drawImage(ctx.frame, {ul, ur - ul, ll - ul}, tex, src, color, ctx.bilinear);
+  Vec2 ex = ur - ul, ey = ll - ul;
+  Sprite::Pixels pixels = sprite->pixelsFor(ex.length(), ey.length());
+  if (!pixels.image) return;
+  raster::drawImage(ctx.frame, {ul, ex, ey}, *pixels.image, pixels.rect, color, ctx.bilinear);
 }
 
 void drawWorldRenderers(World& world, const Camera& camera, PixelImage& frame, std::function<Vec2(Vec2)> screenToPixels,

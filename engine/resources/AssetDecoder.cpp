@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/media/AudioInfo.h"
 #include "engine/media/PixelImage.h"
+#include "engine/media/SvgImage.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Template.h"
@@ -13,7 +14,8 @@
 namespace engine {
 
 const std::vector<std::string>& assetExtensions() {
-  static const std::vector<std::string> exts{"clip.json", "video.json", "json", "png", "jpg", "wav", "ogg", "txt"};
+  static const std::vector<std::string> exts{"clip.json", "video.json", "json", "svg", "png",
+                                             "jpg",       "wav",        "ogg",  "txt"};
   return exts;
 }
 
@@ -42,6 +44,13 @@ AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<
     if (!img) return nullptr;
     auto tex = std::make_shared<Texture>();
     tex->image = std::move(*img);
+    tex->name = name;
+    tex->path = path;
+    out = Sprite::fromTexture(tex);
+  } else if (ext == "svg") {
+    auto tex = std::make_shared<Texture>();
+    tex->svg = SvgImage::decode(bytes, path + ".svg", &tex->image);
+    if (!tex->svg) return nullptr;
     tex->name = name;
     tex->path = path;
     out = Sprite::fromTexture(tex);
