@@ -1,14 +1,17 @@
 #include "app/loadingMain.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/globalData.h"
+#include "content/PackageFetch.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneSources.h"
 #include "engine/ui/Widgets.h"
+#include "net/mySdk.h"
 
 namespace pinyin {
 
@@ -116,6 +119,7 @@ engine::Routine loadingMain::loadRoutine(std::string sceneName, std::string resN
       isUpdateLoadFile = false;
       if (generation != generation_) co_return;
       if (!test->error().empty()) {
+        discardPackage(sceneName, file);
         failLoad(sceneName, test->error());
         co_return;
       }
@@ -146,6 +150,18 @@ engine::Routine loadingMain::loadRoutine(std::string sceneName, std::string resN
   if (auto* p = panel()) p->setActive(false);
   isLoading = false;
   world().packages().unloadAll();
+}
+
+void loadingMain::discardPackage(const std::string& sceneName, const std::string& file) {
+  for (auto& p : world().packages().loaded())
+    if (p->file() == file) return;  // open already, not broken
+  // Only a downloaded package of the data folder is replaced; the next tap fetches it again.
+  std::string name = std::filesystem::path(file).stem().string();
+  if (file != packageFile(world(), name)) return;
+  removePackage(world(), name);
+  packageFiles_.erase(sceneName);
+  engine::Log::error("package unreadable, removed: " + name);
+  if (auto* sdk = mySdk::instance.get()) sdk->showAndroidToast("更新失败！请检查网络设置");
 }
 
 void loadingMain::failLoad(const std::string& sceneName, const std::string& error) {

@@ -44,6 +44,7 @@ class loadingMain : public engine::Component {
  private:
   engine::Routine loadRoutine(std::string sceneName, std::string resName, int generation);
   void failLoad(const std::string& sceneName, const std::string& error);
+  void discardPackage(const std::string& sceneName, const std::string& file);
   engine::SceneObject* panel() const { return object().find("Panel"); }
 
   std::map<std::string, std::string> packageFiles_;

@@ -22,6 +22,10 @@ std::string versionFile(engine::World& world, const std::string& name) {
 bool packagePresent(engine::World& world, const std::string& name) {
   return engine::files::exists(packageFile(world, name)) && engine::files::exists(versionFile(world, name));
 }
+void removePackage(engine::World& world, const std::string& name) {
+  engine::files::remove(packageFile(world, name));
+  engine::files::remove(versionFile(world, name));
+}
 
 void PackageFetch::abort() {
   if (request) request->abort();

@@ -31,6 +31,8 @@ struct PackageFetch {
 std::string packageFile(engine::World& world, const std::string& name);
 std::string versionFile(engine::World& world, const std::string& name);
 bool packagePresent(engine::World& world, const std::string& name);
+// Removes both local files of a package, so the next launch downloads it again.
+void removePackage(engine::World& world, const std::string& name);
 
 // Awaited by a component's routine. The package goes to a temporary file and is renamed into
 // place only once complete (and its digest matches when the version file carries "sha256");

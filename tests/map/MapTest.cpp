@@ -227,6 +227,50 @@ TEST_F(MapTest, CancelOrLeavingTheMapEndsTheDownloadAndRemovesItsFile) {
   }
 }
 
+TEST_F(MapTest, BrokenPackageIsRemovedWithItsVersionFileAndFetchedAgain) {
+  // The host's version file carries no digest, so a damaged package is stored as it comes.
+  const std::string good = packageBytes;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"not a package", std::string(good.size(), 'x')},
+  };
+  auto failures = [&] {
+    size_t n = 0;
+    for (auto& c : host_->calls()) n += c.method == "showAndroidToast" && c.args.at(0) == "更新失败！请检查网络设置";
+    return n;
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    packageBytes = c.bytes;
+    removePackage(world(), "24zh");  // not stored yet
+    size_t toasts = failures(), requests = server.count("/res/24zh.tesmo");
+    showPanel("pinyin_2map");
+    settle(2.1);
+    log_->clear();
+    tap("lesson_zh/item/btn");
+    ASSERT_TRUE(settleUntil([&] { return log_->contains("load name24zh"); }));
+    // The loading screen cannot open it: both files go, the child is told, the map comes back.
+    ASSERT_TRUE(settleUntil([&] { return scene() == "pinyin_map" && !loadingMain::instance->isLoading; }));
+    EXPECT_EQ(failures(), toasts + 1);
+    EXPECT_FALSE(engine::files::exists(packageFile(world(), "24zh")));
+    EXPECT_FALSE(engine::files::exists(versionFile(world(), "24zh")));
+    // The next tap downloads it again, and a good copy opens.
+    packageBytes = good;
+    showPanel("pinyin_2map");
+    settle(2.1);
+    tap("lesson_zh/item/btn");
+    ASSERT_TRUE(settleUntil([&] { return find("loading/Panel/backGround/load_play")->activeSelf(); }));
+    EXPECT_EQ(server.count("/res/24zh.tesmo"), requests + 2);
+    tap("loading/Panel/backGround/load_play");
+    ASSERT_TRUE(settleUntil([&] { return scene() == "24zh"; }));
+    loadingMain::instance->loadScenseSyncByName("pinyin_map", "", true, "");
+    ASSERT_TRUE(settleUntil([&] { return scene() == "pinyin_map" && !loadingMain::instance->isLoading; }));
+  }
+}
+
 TEST_F(MapTest, ChosenPanelIsShownAtTheNextMapStart) {
   EXPECT_TRUE(find("maps/pinyin_1map")->activeSelf());
   tap("maps/pinyin_1map/next");
