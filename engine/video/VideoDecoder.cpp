@@ -339,7 +339,13 @@ struct VideoDecoder::Impl {
 
     auto show = [&](AVFrame* f) {
       int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
-      const double t = pts != AV_NOPTS_VALUE ? static_cast<double>(pts - start) * timeBase : last + frameLength;
+      double t = pts != AV_NOPTS_VALUE ? static_cast<double>(pts - start) * timeBase : last + frameLength;
+      if (fps > 0) {
+        // Containers round frame times to their time base (WebM: 1 ms); put them back on the
+        // frame grid so frame k starts exactly at k / fps.
+        const double k = std::round(t * fps);
+        if (std::abs(t - k / fps) <= timeBase) t = k / fps;
+      }
       last = t;
       if (t + frameLength <= skipBefore + kTimeSlack && t < skipBefore) return;  // before a seek target
       const double want = wanted.load();

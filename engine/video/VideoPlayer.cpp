@@ -25,6 +25,7 @@ std::vector<uint8_t> wavHeader(uint32_t dataBytes) {
   constexpr uint32_t rate = VideoDecoder::kAudioRate;
   constexpr uint16_t channels = VideoDecoder::kAudioChannels;
   std::vector<uint8_t> b;
+  b.reserve(44);
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };

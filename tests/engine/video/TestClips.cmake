@@ -20,5 +20,15 @@ add_custom_command(OUTPUT ${PINYIN_TEST_MEDIA_DIR}/count.mp4
     ${PINYIN_TEST_MEDIA_DIR}/count.mp4
   DEPENDS ${CMAKE_CURRENT_LIST_FILE}
   VERBATIM)
-add_custom_target(pinyin_test_clips DEPENDS ${PINYIN_TEST_MEDIA_DIR}/count.webm ${PINYIN_TEST_MEDIA_DIR}/count.mp4)
+# 30 fps: WebM rounds frame times to milliseconds.
+string(REPLACE "r=25:d=2" "r=30:d=1.5" pinyin_count30_picture "${pinyin_count_picture}")
+add_custom_command(OUTPUT ${PINYIN_TEST_MEDIA_DIR}/count30.webm
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PINYIN_TEST_MEDIA_DIR}
+  COMMAND ${FFMPEG_EXECUTABLE} -hide_banner -loglevel error -y -f lavfi -i ${pinyin_count30_picture}
+    -c:v libvpx-vp9 -pix_fmt yuv420p -crf 20 -b:v 0 -g 10 -deadline realtime -cpu-used 8
+    ${PINYIN_TEST_MEDIA_DIR}/count30.webm
+  DEPENDS ${CMAKE_CURRENT_LIST_FILE}
+  VERBATIM)
+add_custom_target(pinyin_test_clips DEPENDS ${PINYIN_TEST_MEDIA_DIR}/count.webm ${PINYIN_TEST_MEDIA_DIR}/count.mp4
+  ${PINYIN_TEST_MEDIA_DIR}/count30.webm)
 add_dependencies(engine_tests pinyin_test_clips)

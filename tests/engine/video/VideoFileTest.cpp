@@ -17,7 +17,7 @@ namespace engine::test {
 namespace {
 
 const std::filesystem::path kMedia = std::filesystem::path(PINYIN_BINARY_DIR) / "testmedia";
-constexpr int kFps = 25;
+constexpr int kFps = 25;  // count.webm and count.mp4
 
 std::vector<uint8_t> mediaBytes(const std::string& file) {
   auto b = files::readBytes(kMedia / file);
@@ -57,17 +57,24 @@ class VideoFile : public MediaFixture {
 };
 
 TEST_F(VideoFile, EveryFrameShownIsTheFrameEncodedForTheClockTime) {
-  for (const char* file : {"count.webm", "count.mp4"}) {
-    SCOPED_TRACE(file);
+  struct Case {
+    const char* file;
+    double fps;
+    long long frames;
+    bool sound;
+  };
+  for (const Case& c :
+       {Case{"count.webm", 25, 50, true}, Case{"count.mp4", 25, 50, true}, Case{"count30.webm", 30, 45, false}}) {
+    SCOPED_TRACE(c.file);
     journal().clear();
-    VideoPlayer* v = makePlayer(file);
+    VideoPlayer* v = makePlayer(c.file);
     ASSERT_TRUE(v->clip && v->clip->file);
-    EXPECT_NEAR(v->length(), 2.0, 0.05);
-    EXPECT_DOUBLE_EQ(v->frameRate(), kFps);
-    EXPECT_EQ(v->frameCount(), 50);
+    EXPECT_NEAR(v->length(), static_cast<double>(c.frames) / c.fps, 0.05);
+    EXPECT_DOUBLE_EQ(v->frameRate(), c.fps);
+    EXPECT_EQ(v->frameCount(), c.frames);
     EXPECT_EQ(v->clip->width, 160);
     EXPECT_EQ(v->clip->height, 120);
-    EXPECT_TRUE(v->clip->hasAudio);
+    EXPECT_EQ(v->clip->hasAudio, c.sound);
 
     v->play();
     step();
@@ -77,13 +84,13 @@ TEST_F(VideoFile, EveryFrameShownIsTheFrameEncodedForTheClockTime) {
     while (v->isPlaying()) {
       step();
       const long long expected = v->frame();
-      ASSERT_EQ(expected, std::min<long long>(49, static_cast<long long>(v->time() * kFps + 1e-9)));
+      ASSERT_EQ(expected, std::min<long long>(c.frames - 1, static_cast<long long>(v->time() * c.fps + 1e-9)));
       ASSERT_EQ(shownFrame(*v), expected) << "at " << v->time();
       ++checked;
     }
-    EXPECT_GE(checked, 125);
+    EXPECT_GE(checked, 90);
     EXPECT_EQ(noted("end"), 1u);
-    EXPECT_EQ(shownFrame(*v), 49);  // the last frame stays at the end
+    EXPECT_EQ(shownFrame(*v), c.frames - 1);  // the last frame stays at the end
     EXPECT_EQ(v->droppedFrames(), 0u);
     EXPECT_EQ(v->lateFrames(), 0u);
     world().destroy(&v->object());
@@ -108,6 +115,17 @@ TEST_F(VideoFile, PausedFramesStayAndSeeksShowTheFrameForTheNewTime) {
     step();
     EXPECT_EQ(shownFrame(*v), static_cast<int>(t * kFps)) << t;
   }
+  // Frame k starts exactly at k / fps, though WebM keeps times in milliseconds.
+  VideoPlayer* v30 = makePlayer("count30.webm");
+  v30->prepare();
+  step();
+  for (int k : {2, 5, 11, 44}) {
+    v30->setTime(k / 30.0);
+    step();
+    EXPECT_EQ(v30->frame(), k);
+    EXPECT_EQ(shownFrame(*v30), k);
+  }
+
   v->setTime(0.85);
   v->play();
   step(8);
