@@ -12,18 +12,20 @@
 
 namespace pinyin::login {
 
-bool store(engine::World& world, const Identity& who, bool withHead) {
+bool store(engine::KeyValueStore& store, const Identity& who, bool withHead) {
   if (who.id.empty() || who.openid.empty()) {
     engine::Log::warning("用户数据缺少id或openid，不保存");
     return false;
   }
-  auto& s = world.store();
-  s.setString("u_id", who.id);
-  s.setString("u_name", who.name);
-  if (withHead) s.setString("u_weixinheadimgurl", who.headUrl);
-  s.setString("openid", who.openid);
-  return true;
+  std::vector<std::pair<std::string, std::string>> keys = {{"u_id", who.id}, {"u_name", who.name}};
+  if (withHead) keys.emplace_back("u_weixinheadimgurl", who.headUrl);
+  keys.emplace_back("openid", who.openid);
+  if (store.setStrings(keys)) return true;
+  engine::Log::error("用户数据保存失败");
+  return false;
 }
+
+bool store(engine::World& world, const Identity& who, bool withHead) { return store(world.store(), who, withHead); }
 
 void complete(engine::World& world, const std::string& name) {
   if (auto* record = PlayNum::instance.get()) {

@@ -6,8 +6,9 @@
 #include <string>
 
 namespace engine {
+class KeyValueStore;
 class World;
-}
+}  // namespace engine
 
 namespace pinyin::login {
 
@@ -16,8 +17,10 @@ struct Identity {
   std::string id, openid, name, headUrl;
 };
 
-// Writes "u_id", "u_name", "u_weixinheadimgurl" (when withHead) and "openid". Refuses (and writes
-// nothing) when the id or the openid is empty.
+// Writes "u_id", "u_name", "u_weixinheadimgurl" (when withHead) and "openid" in one store
+// transaction, so a crash leaves all of them or none. Refuses (and writes nothing) when the id or
+// the openid is empty.
+bool store(engine::KeyValueStore& store, const Identity& who, bool withHead);
 bool store(engine::World& world, const Identity& who, bool withHead);
 
 // After a sign-in: the default record, then this player's record from the server, the map's tips when on the map, the

@@ -222,6 +222,31 @@ void KeyValueStore::setString(std::string_view key, std::string_view value) {
   run(set_, "set");
 }
 
+bool KeyValueStore::setStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+  if (!set_) return false;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    logError("begin");
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [key, value] : entries) {
+    StatementUse use{set_};
+    if (!bindText(set_, 1, key) || !bindText(set_, 2, value)) {
+      logError("set");
+      ok = false;
+    } else {
+      ok = run(set_, "set");
+    }
+    if (!ok) break;
+  }
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    logError("commit");
+    ok = false;
+  }
+  if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
+}
+
 void KeyValueStore::deleteKey(std::string_view key) {
   if (!delete_) return;
   StatementUse use{delete_};

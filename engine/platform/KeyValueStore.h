@@ -1,10 +1,13 @@
 #pragma once
-// String key-value store in one SQLite file (WAL mode). Every change is committed at once.
+// String key-value store in one SQLite file (WAL mode). Every change is committed at once;
+// setStrings commits several together.
 // Errors are logged, never thrown; a store that cannot use its file keeps working in memory.
 // Use from one thread.
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,6 +27,9 @@ class KeyValueStore {
   std::string getString(std::string_view key) const;
   bool has(std::string_view key) const;
   void setString(std::string_view key, std::string_view value);
+  // Sets every entry in one transaction, so even a crash leaves all of them or none. False
+  // (and nothing changed) when the write fails.
+  bool setStrings(const std::vector<std::pair<std::string, std::string>>& entries);
   void deleteKey(std::string_view key);
   void deleteAll();
 

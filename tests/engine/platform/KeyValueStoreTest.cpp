@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "TempFolder.h"
 #include "engine/platform/Files.h"
@@ -53,6 +54,34 @@ TEST(KeyValueStore, ChangesAreVisibleToASecondConnectionAtOnce) {
   EXPECT_EQ(reader.getString("level"), "3");
   writer.deleteAll();
   EXPECT_FALSE(reader.has("level"));
+}
+
+TEST(KeyValueStore, BatchWritesAllOrNothing) {
+  TempFolder tmp;
+  KeyValueStore store(tmp / "store.db");
+  KeyValueStore reader(tmp / "store.db");
+  store.setString("a", "old");
+  EXPECT_TRUE(store.setStrings({{"a", "1"}, {"b", ""}, {"c", "小明"}}));
+  EXPECT_TRUE(store.setStrings({}));
+  EXPECT_EQ(reader.getString("a"), "1");
+  EXPECT_TRUE(reader.has("b"));
+  EXPECT_EQ(reader.getString("c"), "小明");
+
+  // While another connection holds the write lock the batch fails as a whole.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((tmp / "store.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    EXPECT_FALSE(store.setStrings({{"a", "2"}, {"d", "4"}}));
+    EXPECT_TRUE(log.contains("store: begin"));
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(reader.getString("a"), "1");
+  EXPECT_FALSE(reader.has("d"));
+  EXPECT_TRUE(store.setStrings({{"a", "3"}}));  // the store goes on working
+  EXPECT_EQ(reader.getString("a"), "3");
 }
 
 TEST(KeyValueStore, DeleteAllSurvivesReopen) {
