@@ -103,10 +103,26 @@ engine::SceneObject* ScriptRunner::object(engine::World& world, const std::strin
   return o;
 }
 
+void ScriptRunner::noteCover(engine::World& world, engine::SceneObject& target, const std::string& path,
+                             engine::Vec2 point) {
+  if (!target.transform().isRect()) return;
+  engine::SceneObject* top = engine::raycastUi(world, point);
+  for (engine::SceneObject* o = top; o; o = o->parent())
+    if (o == &target) return;
+  std::string found = top ? top->name() : std::string("nothing");
+  for (engine::SceneObject* o = top ? top->parent() : nullptr; o; o = o->parent()) found = o->name() + "/" + found;
+  engine::Log::info("script: " + path + " is covered at its point by " + found);
+}
+
 std::optional<int> ScriptRunner::beforeFrame(engine::World& world) {
   if (!parseError_.empty()) {
     std::fprintf(stderr, "script: %s\n", parseError_.c_str());
     return 1;
+  }
+  if (!raycasterSet_) {
+    // The pointer reaches the UI as in the window.
+    world.events().setRaycaster(engine::uiRaycaster());
+    raycasterSet_ = true;
   }
   if (framesToWait_ > 0) {
     if (--framesToWait_ > 0) return std::nullopt;
@@ -154,7 +170,8 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
     yield = true;
     return {};
   }
-  if (cmd == "tap") {
+  if (cmd == "tapdirect") {
+    // Presses and releases the object itself, whatever covers it.
     if (auto e = need(2); !e.empty()) return e;
     std::string err;
     engine::SceneObject* o = object(world, w[1], err);
@@ -165,9 +182,10 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
     world.events().pressObject(world, *o, p);
     engine::Ref<engine::SceneObject> target(o);
     framesToWait_ = 1;
-    afterWait_ = [target, p](engine::World& wd) {
+    afterWait_ = [this, target, p](engine::World& wd) {
       wd.input().setPointer(p, false);
       wd.events().releaseObject(wd, target.get(), p);
+      framesToWait_ = 1;  // the pointer's release is taken before the next command
     };
     yield = true;
     return {};
@@ -193,25 +211,17 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
     yield = true;
     return {};
   }
-  // Pointer strokes: press, move (over kMoveFrames frames), release, drag = all three. A UI
-  // press goes to the event system as tap does; colliders see the pointer through Input.
-  auto press = [this, &world](engine::SceneObject& o) {
+  // Pointer strokes as a finger makes them: tap, press, move (over kMoveFrames frames), release,
+  // drag = press, move and release. The pointer goes down at the object's point and whatever is
+  // on top there receives it: the UI through the event system, colliders through Input.
+  auto press = [this, &world](engine::SceneObject& o, const std::string& path) {
     engine::Vec2 p = pointerPoint(world, o);
     world.input().setPointer(p, true);
-    uiPress_ = o.transform().isRect();
-    if (uiPress_) world.events().pressObject(world, o, p);
+    noteCover(world, o, path, p);
   };
   auto release = [this](engine::World& wd) {
-    engine::Vec2 p = wd.input().pointerPosition();
-    wd.input().setPointer(p, false);
-    if (uiPress_)
-      if (engine::SceneObject* pressed = wd.events().pressed()) {
-        engine::SceneObject* over = engine::raycastUi(wd, p);
-        if (!over && pointerPoint(wd, *pressed) == p) over = pressed;
-        wd.events().releaseObject(wd, over, p);
-      }
-    uiPress_ = false;
-    framesToWait_ = 1;
+    wd.input().setPointer(wd.input().pointerPosition(), false);
+    framesToWait_ = 1;  // the release is seen in the next frame
   };
   struct Mover {
     ScriptRunner* runner;
@@ -221,7 +231,6 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
     void operator()(engine::World& wd) {
       engine::Vec2 p = from + (to - from) * (static_cast<float>(frame) / kMoveFrames);
       wd.input().setPointerPosition(p);
-      if (runner->uiPress_ && wd.events().pressed()) wd.events().dragTo(wd, engine::raycastUi(wd, p), p);
       runner->framesToWait_ = 1;
       if (frame < kMoveFrames)
         runner->afterWait_ = Mover{runner, from, to, frame + 1, then};
@@ -237,13 +246,24 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
     }
     return o;
   };
+  if (cmd == "tap") {
+    if (auto e = need(2); !e.empty()) return e;
+    std::string err;
+    engine::SceneObject* o = shown(w[1], err);
+    if (!o) return err;
+    press(*o, w[1]);
+    framesToWait_ = 1;
+    afterWait_ = release;
+    yield = true;
+    return {};
+  }
   if (cmd == "press" || cmd == "move") {
     if (auto e = need(2); !e.empty()) return e;
     std::string err;
     engine::SceneObject* o = shown(w[1], err);
     if (!o) return err;
     if (cmd == "press") {
-      press(*o);
+      press(*o, w[1]);
       framesToWait_ = 1;
     } else {
       Mover{this, world.input().pointerPosition(), pointerPoint(world, *o), 1, nullptr}(world);
@@ -263,7 +283,7 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
     if (!a) return err;
     engine::SceneObject* b = shown(w[2], err);
     if (!b) return err;
-    press(*a);
+    press(*a, w[1]);
     engine::Vec2 from = pointerPoint(world, *a), to = pointerPoint(world, *b);
     framesToWait_ = 1;
     afterWait_ = Mover{this, from, to, 1, release};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ class ScriptRunner {
   std::string run(engine::World& world, const Line& line, bool& yield);
   std::string expect(engine::World& world, const Words& w);
   engine::SceneObject* object(engine::World& world, const std::string& path, std::string& error);
+  // Logs when the pointer at a UI object's point lands on something else (what is on top).
+  void noteCover(engine::World& world, engine::SceneObject& target, const std::string& path, engine::Vec2 point);
 
   std::vector<Line> lines_;
   size_t next_ = 0;
@@ -57,7 +60,7 @@ class ScriptRunner {
   size_t callMark_ = 0;
   std::map<std::string, Command> commands_;
   std::string parseError_;
-  bool uiPress_ = false;  // the pointer went down on a UI object through the event system
+  bool raycasterSet_ = false;
 };
 
 }  // namespace host

@@ -144,6 +144,39 @@ TEST_F(ScriptPointer, StrokesOverCollidersAndUi) {
   EXPECT_EQ(seen("Stone.down") + seen("Target.down"), 0u) << "UI presses do not reach colliders";
 }
 
+// A finger presses what is on top: a panel over a button takes the tap, a press and release and a
+// drag; only tapdirect reaches the covered button. The button's own label does not block it.
+TEST_F(ScriptPointer, WhatIsOnTopTakesThePointer) {
+  engine::World& w = *world_;
+  engine::SceneObject* go = w.findPath("Canvas/Go");
+  engine::SceneObject* label = w.createObject("Label", go);
+  label->addComponent<engine::Image>();
+  label->transform().setSizeDelta({50, 20});
+  ASSERT_EQ(run("tap Canvas/Go\n"), 0);
+  EXPECT_EQ(seen("Go.click"), 1u) << "a tap on the button's label is the button's";
+
+  engine::SceneObject* cover = w.createObject("Cover", w.findPath("Canvas"));
+  cover->addComponent<engine::Image>();
+  cover->transform().setAnchorMin({0, 0});
+  cover->transform().setAnchorMax({1, 1});
+  cover->addComponent<engine::Button>()->onClick.addListener([] { g_seen.push_back("Cover.click"); });
+  engine::LogCapture log;
+  g_seen.clear();
+  ASSERT_EQ(run("tap Canvas/Go\npress Canvas/Go\nrelease\ndrag Canvas/Knob Canvas/Shelf\n"), 0);
+  EXPECT_EQ(seen("Go.click") + seen("Knob.beginDrag") + seen("Knob.drag"), 0u);
+  EXPECT_EQ(seen("Cover.click"), 2u);
+  EXPECT_TRUE(log.contains("script: Canvas/Go is covered at its point by Canvas/Cover"));
+
+  g_seen.clear();
+  ASSERT_EQ(run("tapdirect Canvas/Go\n"), 0);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"Go.click"}));
+
+  cover->setActive(false);
+  g_seen.clear();
+  ASSERT_EQ(run("tap Canvas/Go\n"), 0);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"Go.click"}));
+}
+
 TEST_F(ScriptPointer, HostPermissionAndLevels) {
   ASSERT_EQ(run("call Micro ask\nframes 2\n"), 0);
   EXPECT_TRUE(g_seen.empty()) << "unanswered until a script says";
