@@ -14,8 +14,8 @@
 namespace engine {
 
 const std::vector<std::string>& assetExtensions() {
-  static const std::vector<std::string> exts{"clip.json", "video.json", "json", "svg", "png",
-                                             "jpg",       "wav",        "ogg",  "txt"};
+  static const std::vector<std::string> exts{"clip.json", "video.json", "json", "svg",  "png", "jpg",
+                                             "wav",       "ogg",        "txt",  "webm", "mp4"};
   return exts;
 }
 
@@ -61,6 +61,8 @@ AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<
     clip->length = *len;
     clip->bytes.assign(bytes.begin(), bytes.end());
     out = clip;
+  } else if (ext == "webm" || ext == "mp4") {
+    out = decodeVideoFile(bytes, path);
   } else if (ext == "txt") {
     auto t = std::make_shared<TextAsset>();
     t->text.assign(bytes.begin(), bytes.end());

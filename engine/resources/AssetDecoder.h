@@ -11,8 +11,8 @@ namespace engine {
 
 // ext without the dot: "json" (template), "clip.json" (length-only clip), "svg" (sprite drawn
 // sharp at any size; its rect is the picture's natural size), "png"/"jpg" (sprite), "wav"/"ogg"
-// (clip), "txt" (text). Returns null when the bytes do not decode. An SVG and a PNG under one
-// path: the SVG wins.
+// (clip), "txt" (text), "webm"/"mp4" (video clip). Returns null when the bytes do not decode.
+// An SVG and a PNG under one path: the SVG wins.
 AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<const uint8_t> bytes);
 
 // Extensions tried, in order, for a path given without one.

@@ -1,14 +1,18 @@
 // Video players of real files (made at build time by the ffmpeg command line: every frame a solid
 // colour spelling its number, with a tone): the frame shown for the clock's time, on the render
-// target and on screen, pause and seek, the sound on the mixer, and files that cannot be opened.
+// target and on screen, pause and seek, the sound on the mixer, files that cannot be opened, and
+// videos inside packages and among the built-in resources.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
+#include "engine/platform/ZipArchive.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/resources/Packages.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Widgets.h"
 #include "engine/video/VideoPlayer.h"
 #include "tests/engine/anim/MediaFixture.h"
@@ -198,9 +202,8 @@ TEST_F(VideoFile, TheSoundPlaysOnTheMixerInStepWithThePicture) {
 }
 
 TEST_F(VideoFile, AFileThatCannotBeOpenedLogsOnceAndPlaysAsLengthZero) {
-  const std::string junk = "not a video at all";
-  const std::vector<uint8_t> bytes(junk.begin(), junk.end());
-  auto clip = decodeVideoFile(bytes, "videos/broken");
+  writeAsset("videos/broken.webm", std::string("not a video at all"));
+  auto clip = world().resources().load<VideoClip>("videos/broken");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->length, 0);
   EXPECT_FALSE(clip->file);
@@ -218,6 +221,31 @@ TEST_F(VideoFile, AFileThatCannotBeOpenedLogsOnceAndPlaysAsLengthZero) {
   EXPECT_EQ(v->frameCount(), 0);
   EXPECT_FALSE(v->frameTexture());
   EXPECT_EQ(log_.count("video not"), 1u);
+}
+
+TEST_F(VideoFile, APackageHoldsTheVideoItsSceneShows) {
+  const std::string scene = R"({"objects": [{"name": "player", "components": [
+      {"type": "VideoPlayer", "clip": "media/count", "targetTexture": {"width": 64, "height": 48}}]}]})";
+  const std::string file = (data_ / "video_lesson.tesmo").string();
+  {
+    ZipWriter zip(file);
+    ASSERT_TRUE(zip.add("video.scene.json", std::vector<uint8_t>(scene.begin(), scene.end())));
+    ASSERT_TRUE(zip.add("media/count.webm", mediaBytes("count.webm")));
+    ASSERT_TRUE(zip.close());
+  }
+  world().packages().openAsync(file);
+  step();
+  world().loadScene("video");
+  step();
+  auto* v = world().findObject("player")->getComponent<VideoPlayer>();
+  ASSERT_TRUE(v && v->clip && v->clip->file);
+  step(2);  // plays on awake once prepared
+  ASSERT_TRUE(v->isPlaying());
+  advance(1.2);
+  ASSERT_TRUE(v->targetTexture && v->targetTexture->texture());
+  EXPECT_EQ(v->targetTexture->texture()->width(), 64);  // drawn at the target's size
+  EXPECT_EQ(shownFrame(*v), v->frame());
+  EXPECT_NEAR(static_cast<double>(v->frame()), 30, 1);
 }
 
 }  // namespace
