@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Widgets.h"
 
 namespace pinyin {
@@ -54,6 +55,20 @@ void drawController::setBiHuaSpeed() {
 void drawController::restartStroke(int index) {
   if (index < 0 || index >= static_cast<int>(animaList.size())) return;
   if (auto* anim = animatorOf(animaList[index].get())) anim->play(anim->currentStateName(), kStart);
+  revealStroke(index);
+}
+
+void drawController::revealStroke(int index) {
+  if (index < 0 || index >= static_cast<int>(animaList.size())) return;
+  auto* stroke = animaList[index].get();
+  auto* anim = animatorOf(stroke);
+  auto* line = stroke ? stroke->getComponent<engine::LineRenderer>() : nullptr;
+  if (!anim || !line) return;
+  auto& states = anim->controller.states;
+  for (auto& st : states)
+    if (st.name == anim->currentStateName() && st.clip) return;
+  const double t = anim->normalizedTime();
+  line->setReveal(t >= 0.9999 - 1e-6 ? 1.0f : t <= kStart ? 0.0f : static_cast<float>(t));
 }
 
 engine::Vec2 drawController::firstPointOf(int stroke) const {
@@ -140,6 +155,7 @@ void drawController::playAnima(float value) {
   double t = anim->normalizedTime();
   if (t > value && t != 1) return;  // never backwards
   anim->play(anim->currentStateName(), t == 1 ? kStart : value);
+  revealStroke(i);
 }
 
 void drawController::bihuaCompCall() {

@@ -1,6 +1,8 @@
 #pragma once
 // Stroke-by-stroke writing: the finger scrubs each stroke's drawing animation forward along its
-// guide points; reaching the end runs the stroke's completion handler.
+// guide points; reaching the end runs the stroke's completion handler. A stroke drawn by a line
+// renderer whose state has no clip of its own reveals the covered share of its line (none before
+// the finger starts, all of it once complete); a state with a clip shows the clip's frame instead.
 #include <string>
 #include <vector>
 
@@ -42,6 +44,7 @@ class drawController : public engine::Component {
 
  private:
   void restartStroke(int index);
+  void revealStroke(int index);
   engine::Vec2 firstPointOf(int stroke) const;
 };
 
