@@ -156,7 +156,7 @@ bool SdlBackend::pollEvents(World& world) {
         // A release outside the window never arrives; let go when focus leaves.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && impl_->pointerHeld) {
           impl_->pointerHeld = false;
-          input.setPointer(input.pointerPosition(), false);
+          input.setPointer(input.fedPointerPosition(), false);
         }
         break;
       default:

@@ -1,6 +1,35 @@
 #include "engine/input/Input.h"
 
+#include <cstddef>
+
 namespace engine {
+
+void Input::setPointer(Vec2 position, bool held) {
+  if (held == fedPointerHeld()) {
+    setPointerPosition(position);
+    return;
+  }
+  pending_.push_back({position, held, true});
+}
+
+void Input::setPointerPosition(Vec2 position) {
+  // Moves between two presses or releases collapse into the latest one.
+  if (!pending_.empty() && !pending_.back().change)
+    pending_.back().position = position;
+  else
+    pending_.push_back({position, fedPointerHeld(), false});
+}
+
+void Input::takePointer() {
+  size_t n = 0;
+  while (n < pending_.size()) {
+    const PointerSample& s = pending_[n++];
+    pointer_ = s.position;
+    pointerHeld_ = s.held;
+    if (s.change) break;
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+}
 
 void Input::beginFrame() {
   typed_ = std::move(nextTyped_);
@@ -13,8 +42,7 @@ void Input::beginFrame() {
   held_ = nextHeld_;
   prevPointerHeld_ = pointerHeld_;
   Vec2 last = pointer_;
-  pointer_ = nextPointer_;
-  pointerHeld_ = nextPointerHeld_;
+  takePointer();
   if (pointerHeld_ && !prevPointerHeld_) {
     touch_ = {0, pointer_, TouchPhase::Began};
     touchActive_ = true;

@@ -1,7 +1,10 @@
 #pragma once
 // Touch 0 with phases, the primary pointer, and keys held. Backends and scripts feed it.
+// Pointer presses and releases are queued: each frame takes at most one of them (with the moves
+// fed before it), so a press and release fed between two frames are seen in two frames, in order.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -31,11 +34,11 @@ class Input {
 
   // Feeding.
   void setKeyHeld(Key k, bool held) { nextHeld_[idx(k)] = held; }
-  void setPointer(Vec2 position, bool held) {
-    nextPointer_ = position;
-    nextPointerHeld_ = held;
-  }
-  void setPointerPosition(Vec2 position) { nextPointer_ = position; }
+  void setPointer(Vec2 position, bool held);
+  void setPointerPosition(Vec2 position);
+  // Where the pointer is once everything fed so far has been taken.
+  Vec2 fedPointerPosition() const { return pending_.empty() ? pointer_ : pending_.back().position; }
+  bool fedPointerHeld() const { return pending_.empty() ? pointerHeld_ : pending_.back().held; }
   // Text typed this frame (UTF-8), and the editing keys pressed this frame.
   const std::string& typedText() const { return typed_; }
   int backspaces() const { return backspaces_; }
@@ -50,8 +53,15 @@ class Input {
  private:
   static size_t idx(Key k) { return static_cast<size_t>(k); }
   std::array<bool, static_cast<size_t>(Key::Count)> held_{}, prevHeld_{}, nextHeld_{};
-  Vec2 pointer_, nextPointer_;
-  bool pointerHeld_ = false, prevPointerHeld_ = false, nextPointerHeld_ = false;
+  struct PointerSample {
+    Vec2 position;
+    bool held;
+    bool change;  // a press or release (else a move)
+  };
+  void takePointer();
+  Vec2 pointer_;
+  bool pointerHeld_ = false, prevPointerHeld_ = false;
+  std::vector<PointerSample> pending_;  // fed, not yet taken; oldest first
   Touch touch_;
   bool touchActive_ = false;
   std::string typed_, nextTyped_;
