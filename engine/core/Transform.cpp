@@ -12,29 +12,39 @@ Rect Transform::parentRect() const {
   return {-0.5f * s.x, -0.5f * s.y, s.x, s.y};
 }
 
+Vec2 Transform::anchorPoint() const {
+  Rect pr = parentRect();
+  Vec2 amin{pr.x + anchorMin_.x * pr.width, pr.y + anchorMin_.y * pr.height};
+  Vec2 amax{pr.x + anchorMax_.x * pr.width, pr.y + anchorMax_.y * pr.height};
+  return amin + (amax - amin) * pivot_;
+}
+
+void Transform::makeRect() {
+  if (isRect_) return;
+  isRect_ = true;
+  // Keep the local position, also for when a root is later put under a parent.
+  anchoredPosition_ = position_.xy() - anchorPoint();
+  z_ = position_.z;
+}
+
 Rect Transform::rect() const {
   if (!isRect_) return {};
-  Vec2 size = sizeDelta_;
-  if (owner_->parent() && owner_->parent()->transform().isRect()) {
+  Vec2 size = rootSize_;
+  if (owner_->parent()) {
     Rect pr = parentRect();
     size = Vec2{(anchorMax_.x - anchorMin_.x) * pr.width, (anchorMax_.y - anchorMin_.y) * pr.height} + sizeDelta_;
-  } else if (!owner_->parent()) {
-    size = rootSize_;
   }
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 Vec3 Transform::localPosition() const {
-  if (!isRect_ || !owner_->parent() || !owner_->parent()->transform().isRect()) return position_;
-  Rect pr = parentRect();
-  Vec2 amin{pr.x + anchorMin_.x * pr.width, pr.y + anchorMin_.y * pr.height};
-  Vec2 amax{pr.x + anchorMax_.x * pr.width, pr.y + anchorMax_.y * pr.height};
-  Vec2 p = amin + (amax - amin) * pivot_ + anchoredPosition_;
+  if (!isRect_ || !owner_->parent()) return position_;
+  Vec2 p = anchorPoint() + anchoredPosition_;
   return {p.x, p.y, z_};
 }
 
 void Transform::setLocalPosition(Vec3 p) {
-  if (!isRect_ || !owner_->parent() || !owner_->parent()->transform().isRect()) {
+  if (!isRect_ || !owner_->parent()) {
     position_ = p;
     return;
   }

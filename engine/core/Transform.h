@@ -32,19 +32,37 @@ class Transform {
 
   // Rectangle data (UI objects).
   bool isRect() const { return isRect_; }
-  void makeRect() { isRect_ = true; }
+  // Gives the transform rectangle data; it keeps its local position (as its anchored position).
+  void makeRect();
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }
   Vec2 anchoredPosition() const { return anchoredPosition_; }
   Vec2 sizeDelta() const { return sizeDelta_; }
   Vec2 pivot() const { return pivot_; }
-  void setAnchorMin(Vec2 v) { anchorMin_ = v; isRect_ = true; }
-  void setAnchorMax(Vec2 v) { anchorMax_ = v; isRect_ = true; }
-  void setAnchoredPosition(Vec2 v) { anchoredPosition_ = v; isRect_ = true; }
-  void setSizeDelta(Vec2 v) { sizeDelta_ = v; isRect_ = true; }
-  void setPivot(Vec2 v) { pivot_ = v; isRect_ = true; }
+  void setAnchorMin(Vec2 v) {
+    makeRect();
+    anchorMin_ = v;
+  }
+  void setAnchorMax(Vec2 v) {
+    makeRect();
+    anchorMax_ = v;
+  }
+  void setAnchoredPosition(Vec2 v) {
+    makeRect();
+    anchoredPosition_ = v;
+  }
+  void setSizeDelta(Vec2 v) {
+    makeRect();
+    sizeDelta_ = v;
+  }
+  void setPivot(Vec2 v) {
+    makeRect();
+    pivot_ = v;
+  }
   float z() const { return z_; }
-  // Own rectangle in local space (x, y is the lower-left corner relative to the pivot).
+  // Own rectangle in local space (x, y is the lower-left corner relative to the pivot). A
+  // rectangle lays out against its parent's rectangle; under a parent without one, against the
+  // screen (the root size centred on the parent); without a parent it fills the root size.
   Rect rect() const;
   // Four corners in world space: lower-left, upper-left, upper-right, lower-right.
   void worldCorners(Vec3 out[4]) const;
@@ -55,14 +73,15 @@ class Transform {
 
  private:
   Rect parentRect() const;
+  // Where the pivot sits in the parent's space with a zero anchored position.
+  Vec2 anchorPoint() const;
 
   SceneObject* owner_;
   Vec3 position_{};
   Quat rotation_{};
   Vec3 scale_{1, 1, 1};
   bool isRect_ = false;
-  Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, anchoredPosition_{}, sizeDelta_{100, 100},
-      pivot_{0.5f, 0.5f};
+  Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, anchoredPosition_{}, sizeDelta_{100, 100}, pivot_{0.5f, 0.5f};
   float z_ = 0;
   static inline Vec2 rootSize_{1920, 1080};
 };
