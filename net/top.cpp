@@ -37,7 +37,9 @@ void top::start() {
   if (auto* list = object().findDeep("list")) content = list->find("Viewport/Content");
   if (auto* c = closeObj.get())
     if (auto* b = c->getComponent<engine::Button>()) b->onClick.addListener([this] { closeTop(); });
+  signInTip = object().findDeep("signInTip");
   std::string openid = world().store().getString("openid");
+  if (auto* tip = signInTip.get()) tip->setActive(openid.empty());
   if (openid.empty()) return;
   startRoutine(fill(openid));
 }
@@ -92,7 +94,7 @@ engine::Routine top::fill(std::string openid) {
     setLabel(*row, "score", rows[i].star);
     if (auto* head = row->find("head"))
       if (auto* u = utils::instance.get()) u->starDownLoadIamge(rows[i].url, head);
-    // Rows stack downwards from the top of the list.
+    // Rows stack downwards from the top of the list; the list's scroll view shows those inside.
     auto& rt = row->transform();
     rt.setAnchorMin({0.5f, 1});
     rt.setAnchorMax({0.5f, 1});
