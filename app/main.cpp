@@ -27,6 +27,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
 #include "engine/platform/Random.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/video/VideoPlayer.h"
 #include "host/scripted/ScriptRunner.h"
 #include "host/scripted/ScriptedHost.h"
 
@@ -59,6 +61,23 @@ void addAppCommands(host::ScriptRunner& runner, engine::Backend*& backend) {
     if (!n || *n < 0 || *n > 0xFFFFFFFFLL) return "usage: seed N (0 to 4294967295)";
     engine::Random::seed(static_cast<uint32_t>(*n));
     return {};
+  });
+  // Clicks an object with the mouse through the window's event queue, at the centre of where it
+  // is drawn; whatever is on top there receives it.
+  runner.addCommand("click", [&backend](engine::World& world, const host::ScriptRunner::Words& a) -> std::string {
+    if (a.empty()) return "usage: click PATH";
+    auto* sdl = dynamic_cast<engine::SdlBackend*>(backend);
+    if (!sdl) return "click needs the window";
+    engine::SceneObject* o = world.findPath(a[0]);
+    if (!o) return "no object at " + a[0];
+    for (const engine::UiDrawItem& item : engine::collectUiDrawList(world)) {
+      if (&item.graphic->object() != o) continue;
+      engine::Vec2 mid = (item.corners[0] + item.corners[2]) * 0.5f, screen = engine::Transform::rootRectSize();
+      if (mid.x < 0 || mid.y < 0 || mid.x > screen.x || mid.y > screen.y) return a[0] + " is drawn off the screen";
+      if (!sdl->queueMouseButton(mid, true) || !sdl->queueMouseButton(mid, false)) return "the window refused the click";
+      return {};
+    }
+    return a[0] + " is not drawn";
   });
   runner.addCommand("load", [](engine::World&, const host::ScriptRunner::Words& a) -> std::string {
     if (a.size() < 4) return "usage: load NAME TITLE AUTOPLAY RESNAME";
@@ -135,6 +154,7 @@ int main(int argc, char** argv) {
       auto sdl = std::make_unique<engine::SdlBackend>(app.world());
       if (desktop) desktop->attach(sdl->renderer());
       backend = std::move(sdl);
+      engine::VideoPlayer::setFrameWait(0);  // a window never waits for the video decoder
       mixer = std::make_unique<engine::Mixer>();
       engine::Mixer* m = mixer.get();
       engine::AudioSource::setOutput({[m](const engine::AudioClip& c, float v, bool l) { return m->play(c, v, l); },
