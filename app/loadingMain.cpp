@@ -8,6 +8,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SortingOrder.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneSources.h"
 #include "engine/ui/Widgets.h"
@@ -79,7 +80,7 @@ void loadingMain::loadScenseSyncByName(std::string name, std::string title, bool
 
   if (auto* canvas = object().getComponent<engine::Canvas>()) {
     canvas->worldCamera = engine::Camera::main(world());
-    canvas->sortingOrder = 10;
+    canvas->sortingOrder = engine::SortingOrder::SystemDialog;
   }
   if (auto* p = panel()) p->setActive(true);
 

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
 #include "engine/platform/Random.h"
+#include "engine/render/SortingOrder.h"
 #include "engine/resources/Resources.h"
 #include "net/mySdk.h"
 #include "progress/scoreMain.h"
@@ -42,7 +43,7 @@ engine::Image* microContrl::meter() const {
 void microContrl::start() {
   if (auto* canvas = object().getComponent<engine::Canvas>()) {
     canvas->renderMode = engine::Canvas::Overlay;
-    canvas->sortingOrder = 1000;
+    canvas->sortingOrder = engine::SortingOrder::FrameOverlay + 2 * engine::SortingOrder::Step;
   }
   Mkf = object().child(0);
   Micro_yes = object().child(1);

@@ -9,6 +9,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SortingOrder.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Widgets.h"
 #include "net/LoginFlow.h"
@@ -66,7 +67,7 @@ void wxAgree::togglewxpayPanel(bool val) {
       canvas->renderMode = engine::Canvas::CameraSpace;
       canvas->worldCamera = engine::Camera::main(world());
       canvas->sortingLayerName = "uiButtoms";
-      canvas->sortingOrder = 200;
+      canvas->sortingOrder = engine::SortingOrder::SystemDialog + 2 * engine::SortingOrder::Step;
     }
   if (auto* t = userToogle.get()) t->setIsOn(false);
 }

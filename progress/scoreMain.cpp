@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SortingOrder.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Widgets.h"
 
@@ -26,7 +27,7 @@ engine::Vec3 fromScreen(engine::Vec3 screen) {
 void scoreMain::start() {
   if (auto* canvas = object().getComponent<engine::Canvas>()) {
     canvas->renderMode = engine::Canvas::Overlay;
-    canvas->sortingOrder = 0;
+    canvas->sortingOrder = engine::SortingOrder::FrameOverlay;
   }
   panelObj = object().find("Panel");
   xingSmall = object().find("Panel/defen/py_wujiaoxing");

@@ -3,8 +3,10 @@
 
 #include "app/loadingMain.h"
 #include "engine/input/Input.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "lesson/touchControl.h"
+#include "progress/scoreMain.h"
 #include "support/AppFixture.h"
 
 namespace pinyin::test {
@@ -67,6 +69,49 @@ TEST_F(SampleLessonTest, TheDraggedLetterStaysInsideTheScreen) {
     EXPECT_NEAR(letter->transform().position().y, c.at.y, 0.5f);
     EXPECT_TRUE(find("lesson/step_drag")->activeSelf());
   }
+}
+
+TEST_F(SampleLessonTest, FrameRewardsAndDialogsDrawAboveTheLessonCanvas) {
+  showStep("step_timeline");
+  ASSERT_TRUE(scoreMain::instance);
+  engine::SceneObject* star = scoreMain::instance->createXing();
+  ASSERT_TRUE(star);
+  for (const char* p : {"xingxing/panel", "videoControl/panel", "Micro/Mkf", "Micro/refused", "outApp/Panel"})
+    find(p)->setActive(true);
+  step(1);
+  auto list = engine::collectUiDrawList(world());
+  // First and last drawing place of the graphics under o.
+  auto span = [&](engine::SceneObject* o) {
+    std::pair<int, int> s{-1, -1};
+    for (int i = 0; i < static_cast<int>(list.size()); ++i)
+      for (engine::SceneObject* a = &list[i].graphic->object(); a; a = a->parent())
+        if (a == o) {
+          if (s.first < 0) s.first = i;
+          s.second = i;
+          break;
+        }
+    return s;
+  };
+  auto lesson = span(find("lesson"));
+  ASSERT_GE(lesson.first, 0);
+  struct Case {
+    const char* name;
+    engine::SceneObject* o;
+  } cases[] = {
+      {"score bar", find("score/Panel/defen")}, {"flying star", star},
+      {"star screen", find("xingxing/panel")},  {"video confirmation", find("videoControl/panel")},
+      {"recording panel", find("Micro/Mkf")},   {"microphone way on", find("Micro/refused")},
+      {"exit panel", find("outApp/Panel")},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.o);
+    auto s = span(c.o);
+    ASSERT_GE(s.first, 0);
+    EXPECT_GT(s.first, lesson.second);
+  }
+  // The exit panel covers the star screen too.
+  EXPECT_GT(span(find("outApp/Panel")).first, span(find("xingxing/panel")).second);
 }
 
 }  // namespace pinyin::test
