@@ -15,6 +15,7 @@ httpRequest& httpRequest::Instance() {
 }
 
 std::shared_ptr<engine::HttpTransfer> httpRequest::send(engine::World& world, engine::HttpRequest request) {
+  if (request.downloadTo.empty() && request.maxBodyBytes == 0) request.maxBodyBytes = kMaxReplyBytes;
   return engine::http(world).send(std::move(request));
 }
 

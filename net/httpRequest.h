@@ -19,6 +19,10 @@ class httpRequest : public engine::Component {
   void Post(const std::string& url, const std::string& data, ActionResult actionResult,
             const std::string& contentType = "application/json;charset=utf-8");
 
+  // Largest reply held in memory unless a request sets its own limit; bodies streamed to a
+  // file (package downloads) have none.
+  static constexpr uint64_t kMaxReplyBytes = 1 << 20;
+
   // Sends one request from any routine owner; the caller awaits engine::waitFor(result).
   static std::shared_ptr<engine::HttpTransfer> send(engine::World& world, engine::HttpRequest request);
 

@@ -11,6 +11,11 @@
 
 namespace pinyin {
 
+namespace {
+// Avatars are small; this only bounds what a hostile address can make the app hold.
+constexpr uint64_t kMaxPictureBytes = 8u << 20;
+}  // namespace
+
 void utils::starDownLoadIamge(std::string url, engine::SceneObject* obj) {
   if (url.empty()) return;
   startRoutine(DownSprite(std::move(url), engine::Ref<engine::SceneObject>(obj)));
@@ -25,6 +30,7 @@ engine::Routine utils::DownSprite(std::string url, engine::Ref<engine::SceneObje
   }
   engine::HttpRequest r;
   r.url = url;
+  r.maxBodyBytes = kMaxPictureBytes;
   auto t = httpRequest::send(world(), std::move(r));
   co_await engine::waitFor(t);
   if (!t->error().empty()) {

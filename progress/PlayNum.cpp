@@ -222,7 +222,7 @@ engine::Routine PlayNum::getPlayedScenseList(std::string openid) {
     PlayerUpload();
     co_return;
   }
-  engine::Log::info("玩家数据msg===============" + reply);
+  engine::Log::info("玩家数据msg===============" + engine::logExcerpt(reply));
   applyDownload(reply);
 }
 

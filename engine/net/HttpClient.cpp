@@ -1,15 +1,13 @@
 #include "engine/net/HttpClient.h"
 
-#include <chrono>
-
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 
@@ -83,6 +81,12 @@ void HttpTransfer::resetDigest() {
 }
 
 bool HttpTransfer::writeBody(const char* data, size_t n) {
+  const uint64_t have = sink_ ? sinkBytes_ : bytes_.size();
+  if (maxBodyBytes_ > 0 && have + n > maxBodyBytes_) {
+    tooLarge_ = true;
+    std::vector<uint8_t>().swap(bytes_);
+    return false;
+  }
   if (digest_) EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(digest_), data, n);
   if (!sink_) {
     bytes_.insert(bytes_.end(), data, data + n);
@@ -94,8 +98,8 @@ bool HttpTransfer::writeBody(const char* data, size_t n) {
   constexpr uint64_t kWriteBack = 8u << 20;
   if (sinkBytes_ - sinkSynced_ >= kWriteBack) {
     std::fflush(sink_);
-    ::sync_file_range(::fileno(sink_), static_cast<off64_t>(sinkSynced_), static_cast<off64_t>(sinkBytes_ - sinkSynced_),
-                      SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(::fileno(sink_), static_cast<off64_t>(sinkSynced_),
+                      static_cast<off64_t>(sinkBytes_ - sinkSynced_), SYNC_FILE_RANGE_WRITE);
     sinkSynced_ = sinkBytes_;
   }
   return true;
@@ -205,8 +209,7 @@ size_t HttpMulti::onHeader(char* data, size_t size, size_t count, void* user) {
     long status = 0;
     const auto space = line.find(' ');
     if (space != std::string_view::npos) {
-      for (size_t i = space + 1;
-           i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+      for (size_t i = space + 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
         status = status * 10 + (line[i] - '0');
     }
     transfer->beginResponse(status);
@@ -222,20 +225,18 @@ size_t HttpMulti::onWrite(char* data, size_t size, size_t count, void* user) {
   return transfer->writeBody(data, n) ? n : 0;  // 0 makes curl end with a write error
 }
 
-int HttpMulti::onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t,
-                          curl_off_t) {
+int HttpMulti::onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
   auto* transfer = static_cast<HttpTransfer*>(user);
   // A followed redirect's body is not the download the caller waits for.
   if (dlTotal > 0 && !isRedirect(transfer->status_)) {
-    const float p = std::clamp(
-        static_cast<float>(static_cast<double>(dlNow) / static_cast<double>(dlTotal)), 0.0f, 1.0f);
+    const float p =
+        std::clamp(static_cast<float>(static_cast<double>(dlNow) / static_cast<double>(dlTotal)), 0.0f, 1.0f);
     transfer->progress_ = std::max(transfer->progress_, p);
   }
   return 0;
 }
 
-std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>& self,
-                                               HttpRequest request) {
+std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>& self, HttpRequest request) {
   std::shared_ptr<HttpTransfer> transfer(new HttpTransfer());
   CURL* easy = multi_ ? curl_easy_init() : nullptr;
   if (!easy) {
@@ -247,6 +248,7 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
   job->body = std::move(request.body);
   job->transfer = transfer;
   HttpTransfer* raw = transfer.get();
+  raw->maxBodyBytes_ = request.maxBodyBytes;
   if (request.digest) {
     raw->digest_ = EVP_MD_CTX_new();
     raw->resetDigest();
@@ -268,6 +270,9 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, allowedRedirectProtocols(request.url));
   if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+  // Refused before the body when the announced length is over the limit; writeBody checks the rest.
+  if (request.maxBodyBytes > 0)
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
 
   const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : defaultTimeout;
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, timeout * 1000.0)));
@@ -288,8 +293,7 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else {
     if (method == "POST" || !job->body.empty()) {
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                       static_cast<curl_off_t>(job->body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job->body.size()));
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job->body.data());
     }
     if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
@@ -342,10 +346,13 @@ void HttpMulti::complete(CURL* easy, CURLcode result) {
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   std::string error;
-  if (result != CURLE_OK) {
+  HttpTransfer& transfer = *it->second->transfer;
+  if (result != CURLE_OK && (transfer.tooLarge_ || result == CURLE_FILESIZE_EXCEEDED)) {
+    transfer.tooLarge_ = true;
+    error = "reply larger than " + std::to_string(transfer.maxBodyBytes_) + " bytes";
+  } else if (result != CURLE_OK) {
     error = it->second->errorBuffer[0] ? it->second->errorBuffer : curl_easy_strerror(result);
-    if (result == CURLE_UNSUPPORTED_PROTOCOL && isRedirect(status))
-      error = "redirect refused: " + error;
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && isRedirect(status)) error = "redirect refused: " + error;
   } else if (status >= 400) {
     error = "HTTP " + std::to_string(status);
   }

@@ -30,6 +30,9 @@ struct HttpRequest {
   std::string downloadTo;
   // When set, the SHA-256 of the body is computed as it arrives (HttpTransfer::sha256()).
   bool digest = false;
+  // Largest body accepted, 0 = no limit. A longer body ends the transfer with an error saying
+  // so, and what had arrived is dropped.
+  uint64_t maxBodyBytes = 0;
 };
 
 // The result of one request, shared between the client and whoever waits for it. A transfer
@@ -76,8 +79,10 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   std::vector<uint8_t> bytes_;
   std::map<std::string, std::string> headers_;  // lower-case names
   std::weak_ptr<detail::HttpMulti> owner_;
-  void* handle_ = nullptr;  // the curl easy handle while in flight
+  void* handle_ = nullptr;     // the curl easy handle while in flight
   std::FILE* sink_ = nullptr;  // body file for downloadTo
+  uint64_t maxBodyBytes_ = 0;
+  bool tooLarge_ = false;
   uint64_t sinkBytes_ = 0;
   uint64_t sinkSynced_ = 0;  // bytes already handed to disk writeback
   void* digest_ = nullptr;   // EVP_MD_CTX while computing the body's SHA-256

@@ -1,8 +1,11 @@
 #include "engine/platform/Log.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 namespace {
@@ -45,6 +48,11 @@ void Log::removeSink(int id) {
 }
 
 void Log::setQuiet(bool quiet) { g_quiet = quiet; }
+
+std::string logExcerpt(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  return std::string(utf8Prefix(text, maxBytes)) + "…(" + std::to_string(text.size()) + " bytes)";
+}
 
 LogCapture::LogCapture() {
   id_ = Log::addSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });

@@ -25,6 +25,11 @@ class Log {
   static void setQuiet(bool quiet);
 };
 
+// For log lines that echo text from outside (a server reply): at most maxBytes of it, cut at a
+// character boundary, with the full length noted when cut.
+constexpr size_t kLogExcerptBytes = 300;
+std::string logExcerpt(std::string_view text, size_t maxBytes = kLogExcerptBytes);
+
 // Keeps every line logged while it lives; for tests.
 class LogCapture {
  public:

@@ -132,6 +132,24 @@ TEST_F(SyncTest, TextThatIsNotUtf8NeverStopsUploads) {
   EXPECT_FALSE(record().uploadInFlight());
 }
 
+TEST_F(SyncTest, LargeRepliesAreCappedAndEchoedShort) {
+  struct Case {
+    size_t wrongChars;  // bytes of CuowuZi in the reply
+    bool read;
+  } cases[] = {{200 * 1024, true}, {2 << 20, false}};
+  for (auto& c : cases) {
+    restart();
+    std::string reply = R"({"id":7,"progress":"canNnm&4_CuowuZi&)" + std::string(c.wrongChars, 'z') + R"(","star":3})";
+    bootSignedIn({200, reply});
+    EXPECT_EQ(record().loaded(), c.read) << c.wrongChars;
+    EXPECT_EQ(record().canNnm, c.read ? 4 : 2) << c.wrongChars;
+    std::string expected = c.read ? "玩家数据msg===============" + reply.substr(0, 100)
+                                  : "error: update played scenses error!reply larger than 1048576 bytes";
+    EXPECT_TRUE(log_->contains(expected)) << c.wrongChars;
+    for (auto& line : log_->lines()) EXPECT_LT(line.size(), 1000u) << line.substr(0, 100);
+  }
+}
+
 TEST_F(SyncTest, ChangesInOneFrameLeaveTheNewestRecordOnTheServer) {
   bootSignedIn({200, "", "text/plain"});
   uploads.clear();

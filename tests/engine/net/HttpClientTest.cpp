@@ -24,8 +24,7 @@ class HttpClientTest : public ::testing::Test {
     auto& s = server.routes();
     auto echo = [](const httplib::Request& req, httplib::Response& res) {
       res.set_header("X-Reply", "中文");
-      res.set_content(req.method + "|" + req.get_header_value("X-Test") + "|" + req.body,
-                      "text/plain; charset=utf-8");
+      res.set_content(req.method + "|" + req.get_header_value("X-Test") + "|" + req.body, "text/plain; charset=utf-8");
     };
     s.Get("/echo", echo);
     s.Post("/echo", echo);
@@ -42,23 +41,32 @@ class HttpClientTest : public ::testing::Test {
       ++hits;
       res.set_content("counted", "text/plain");
     });
-    s.Get("/redirect", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect(server.url("/echo"));
-    });
+    s.Get("/redirect",
+          [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/echo")); });
     s.Get("/large", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(
-          kLargeSize, "application/octet-stream",
-          [this](size_t offset, size_t, httplib::DataSink& sink) {
-            // Holds the second half back until the client has seen part.
-            if (offset == kLargeSize / 2)
-              waitFor([this] { return sawPartial.load() || server.release.load(); });
-            const size_t end = offset < kLargeSize / 2 ? kLargeSize / 2 : kLargeSize;
-            const size_t n = std::min<size_t>(end - offset, 64 * 1024);
-            std::string chunk(n, '\0');
-            for (size_t i = 0; i < n; ++i) chunk[i] = static_cast<char>((offset + i) % 251);
-            return sink.write(chunk.data(), chunk.size());
-          });
+      res.set_content_provider(kLargeSize, "application/octet-stream",
+                               [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                 // Holds the second half back until the client has seen part.
+                                 if (offset == kLargeSize / 2)
+                                   waitFor([this] { return sawPartial.load() || server.release.load(); });
+                                 const size_t end = offset < kLargeSize / 2 ? kLargeSize / 2 : kLargeSize;
+                                 const size_t n = std::min<size_t>(end - offset, 64 * 1024);
+                                 std::string chunk(n, '\0');
+                                 for (size_t i = 0; i < n; ++i) chunk[i] = static_cast<char>((offset + i) % 251);
+                                 return sink.write(chunk.data(), chunk.size());
+                               });
     });
+    // /sized/N: N bytes with a Content-Length; /chunked/N: the same without one.
+    auto sized = [](const httplib::Request& req, httplib::Response& res) {
+      auto body = std::make_shared<std::string>(std::stoul(req.matches[2]), 'x');
+      if (req.matches[1] == "sized") return res.set_content(*body, "text/plain");
+      res.set_chunked_content_provider("text/plain", [body](size_t offset, httplib::DataSink& sink) {
+        if (offset < body->size()) sink.write(body->data() + offset, std::min<size_t>(body->size() - offset, 4096));
+        if (offset + 4096 >= body->size()) sink.done();
+        return true;
+      });
+    };
+    s.Get(R"(/(sized|chunked)/(\d+))", sized);
     ASSERT_TRUE(server.start());
   }
 
@@ -114,6 +122,33 @@ TEST_F(HttpClientTest, StatusOf400OrMoreFailsButKeepsTheBody) {
     EXPECT_EQ(t->error(), "HTTP " + std::to_string(code));
     EXPECT_FALSE(t->ok());
     EXPECT_EQ(t->text(), R"({"error":"nope"})");
+  }
+}
+
+TEST_F(HttpClientTest, BodyOverTheLimitFailsAndIsDropped) {
+  constexpr uint64_t kLimit = 64 * 1024;
+  struct Case {
+    const char* kind;
+    uint64_t size;
+    bool ok;
+  } cases[] = {
+      {"sized", kLimit, true},        {"sized", kLimit + 1, false},    {"chunked", kLimit, true},
+      {"chunked", kLimit + 1, false}, {"chunked", 50 * kLimit, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.size));
+    HttpRequest request;
+    request.url = server.url("/" + std::string(c.kind) + "/" + std::to_string(c.size));
+    request.maxBodyBytes = kLimit;
+    auto t = client.send(std::move(request));
+    ASSERT_TRUE(pollUntilDone(client, *t));
+    EXPECT_EQ(t->ok(), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(t->bytes().size(), c.size);
+    } else {
+      EXPECT_EQ(t->error(), "reply larger than 65536 bytes");
+      EXPECT_TRUE(t->bytes().empty());
+    }
   }
 }
 
