@@ -126,10 +126,11 @@ inline Tap tapAt(float f, int lo, int hi, size_t stride, bool bilinear) {
     auto i = static_cast<uint32_t>(std::clamp(static_cast<int>(f), lo, hi) * stride);
     return {i, i, 0};
   }
+  // Floor and round by hand: the library calls cost more than the rest of a sample.
   float g = f - 0.5f;
-  float fl = std::floor(g);
-  int i0 = static_cast<int>(fl);
-  auto w = static_cast<uint32_t>(std::lround((g - fl) * 256));
+  int i0 = static_cast<int>(g);
+  if (static_cast<float>(i0) > g) --i0;
+  auto w = static_cast<uint32_t>((g - static_cast<float>(i0)) * 256 + 0.5f);
   int a = std::clamp(i0, lo, hi), b = std::clamp(i0 + 1, lo, hi);
   if (a == b) w = 0;
   return {static_cast<uint32_t>(a * stride), static_cast<uint32_t>(b * stride), w};
@@ -137,31 +138,46 @@ inline Tap tapAt(float f, int lo, int hi, size_t stride, bool bilinear) {
 
 // Blends the texel mix of rows ra/rb (row weight wy) and columns tx onto d, tinted.
 struct Sampler {
-  uint32_t tr, tg, tb, ta;  // tint colour times alpha, and alpha, 0..256
+  uint32_t tr, tg, tb, ta;  // tint colour and alpha, 0..256
+  uint32_t pr_, pg_, pb_;   // tint colour times alpha, 0..256
+  bool plain;               // white and opaque: no tint arithmetic
+
+  inline void straight(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) const {
+    if (plain)
+      blend(d, static_cast<int>(r), static_cast<int>(g), static_cast<int>(b), static_cast<int>(a));
+    else
+      blend(d, static_cast<int>((r * tr) >> 8), static_cast<int>((g * tg) >> 8), static_cast<int>((b * tb) >> 8),
+            static_cast<int>((a * ta + 128) >> 8));
+  }
 
   inline void operator()(uint8_t* d, const uint8_t* ra, const uint8_t* rb, uint32_t wy, const Tap& tx) const {
-    uint32_t pr, pg, pb, a;
     if ((tx.weight | wy) == 0) {
       const uint8_t* t = ra + tx.first;
-      a = t[3];
-      if (a == 0) return;
-      pr = t[0] * a, pg = t[1] * a, pb = t[2] * a;
-    } else {
-      const uint8_t* t[4] = {ra + tx.first, ra + tx.second, rb + tx.first, rb + tx.second};
-      uint32_t w[4] = {(256 - tx.weight) * (256 - wy), tx.weight * (256 - wy), (256 - tx.weight) * wy, tx.weight * wy};
-      // Mixed premultiplied, so transparent texels do not darken edges; weights sum to 65536.
-      uint32_t sr = 0, sg = 0, sb = 0, sa = 0;
-      for (int i = 0; i < 4; ++i) {
-        uint32_t wa = t[i][3] * w[i];  // <= 255 * 65536
-        sa += wa;
-        wa >>= 8;
-        sr += t[i][0] * wa, sg += t[i][1] * wa, sb += t[i][2] * wa;
-      }
-      a = (sa + 32768) >> 16;
-      if (a == 0) return;
-      pr = (sr + 128) >> 8, pg = (sg + 128) >> 8, pb = (sb + 128) >> 8;
+      if (t[3]) straight(d, t[0], t[1], t[2], t[3]);
+      return;
     }
-    blendPremul(d, (pr * tr) >> 8, (pg * tg) >> 8, (pb * tb) >> 8, (a * ta + 128) >> 8);
+    const uint8_t* t[4] = {ra + tx.first, ra + tx.second, rb + tx.first, rb + tx.second};
+    const uint32_t w[4] = {(256 - tx.weight) * (256 - wy), tx.weight * (256 - wy), (256 - tx.weight) * wy,
+                           tx.weight * wy};  // sum to 65536
+    if ((t[0][3] & t[1][3] & t[2][3] & t[3][3]) == 255) {
+      uint32_t c[3];
+      for (int k = 0; k < 3; ++k)
+        c[k] = (t[0][k] * w[0] + t[1][k] * w[1] + t[2][k] * w[2] + t[3][k] * w[3] + 32768) >> 16;
+      straight(d, c[0], c[1], c[2], 255);
+      return;
+    }
+    // Mixed premultiplied, so transparent texels do not darken edges.
+    uint32_t sr = 0, sg = 0, sb = 0, sa = 0;
+    for (int i = 0; i < 4; ++i) {
+      uint32_t wa = t[i][3] * w[i];  // <= 255 * 65536
+      sa += wa;
+      wa >>= 8;
+      sr += t[i][0] * wa, sg += t[i][1] * wa, sb += t[i][2] * wa;
+    }
+    uint32_t a = (sa + 32768) >> 16;
+    if (a == 0) return;
+    blendPremul(d, (((sr + 128) >> 8) * pr_) >> 8, (((sg + 128) >> 8) * pg_) >> 8, (((sb + 128) >> 8) * pb_) >> 8,
+                (a * ta + 128) >> 8);
   }
 };
 
@@ -179,10 +195,10 @@ void drawImage(PixelImage& dst, const Quad& q, const PixelImage& src, Rect srcRe
   int sx1 = std::clamp(static_cast<int>(std::ceil(srcRect.x + srcRect.width)) - 1, sx0, src.width - 1);
   int sy1 = std::clamp(static_cast<int>(std::ceil(srcRect.y + srcRect.height)) - 1, sy0, src.height - 1);
   const uint8_t* s = src.rgba.data();
-  float ta = clamp01(tint.a);
+  float tr = clamp01(tint.r), tg = clamp01(tint.g), tb = clamp01(tint.b), ta = clamp01(tint.a);
   auto fixed = [](float v) { return static_cast<uint32_t>(std::lround(v * 256)); };
-  const Sampler sample{fixed(clamp01(tint.r) * ta), fixed(clamp01(tint.g) * ta), fixed(clamp01(tint.b) * ta),
-                       fixed(ta)};
+  const Sampler sample{fixed(tr),      fixed(tg),      fixed(tb),      fixed(ta),
+                       fixed(tr * ta), fixed(tg * ta), fixed(tb * ta), fixed(tr * tg * tb * ta) == 256};
 
   // Upright (mirrored or not): source coordinates depend on the column alone and on the row alone.
   if (std::abs(q.ex.y) < 1e-3f && std::abs(q.ey.x) < 1e-3f && std::abs(q.ex.x) > 1e-6f && std::abs(q.ey.y) > 1e-6f) {
