@@ -18,7 +18,7 @@ class TimeLimitTest : public SettingFixture {
   bool panelOpen() { return timeOutPanel::instance && timeOutPanel::instance->getTimeoutPanelIsOpen(); }
   bool soundPlaying() {
     auto* a = timeOutPanel::instance ? timeOutPanel::instance->audio.get() : nullptr;
-    return a && a->isPlaying();
+    return a && a->isPlaying() && a->clip && !a->clip->bytes.empty();  // a clip with samples
   }
   // The stored time left; a large number when unreadable.
   double left() { return engine::parseDouble(stored("TimeOutStorage")).value_or(1e9); }
