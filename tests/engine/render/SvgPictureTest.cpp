@@ -9,8 +9,10 @@
 #include "engine/media/SvgImage.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/ZipArchive.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/AssetDecoder.h"
 #include "engine/resources/Packages.h"
 #include "engine/resources/Resources.h"
@@ -64,20 +66,21 @@ class Pictures : public WorldFixture {
 // 520..720 and its blue block 720..920, both from y 360 up to 600.
 constexpr Rect kArt{480, 320, 480, 320};
 
-// Pixels 1.5 output pixels either side of each edge of the blocks, which a sharp picture shows in
-// their pure colours; the failures, as text.
-std::vector<std::string> blurredEdges(const SoftwareRenderer& r) {
+// Pixels 1.5 output pixels either side of each edge of the blocks of two_tone.svg drawn over art
+// (reference units), which a sharp picture shows in their pure colours; the failures, as text.
+std::vector<std::string> blurredEdges(const SoftwareRenderer& r, Rect art = kArt) {
   const auto& v = r.viewport();
+  float u = art.width / 24, midY = art.y + art.height / 2;
   struct Edge {
     const char* name;
     Vec2 at;      // a point on the edge, reference units
     Vec2 across;  // output-pixel direction from the first colour to the second
     Rgba before, after;
   } edges[] = {
-      {"left", {520, 480}, {1, 0}, kBack, kRed},
-      {"red|blue", {720, 480}, {1, 0}, kRed, kBlue},
-      {"right", {920, 480}, {1, 0}, kBlue, kBack},
-      {"top", {620, 600}, {0, 1}, kBack, kRed},
+      {"left", {art.x + 2 * u, midY}, {1, 0}, kBack, kRed},
+      {"red|blue", {art.x + 12 * u, midY}, {1, 0}, kRed, kBlue},
+      {"right", {art.x + 22 * u, midY}, {1, 0}, kBlue, kBack},
+      {"top", {art.x + 7 * u, art.y + art.height - 2 * u}, {0, 1}, kBack, kRed},
   };
   std::vector<std::string> out;
   for (const Edge& e : edges) {
@@ -119,6 +122,22 @@ TEST_F(Pictures, SvgSpriteIsSharpAtEverySizeItIsDrawnAt) {
   SoftwareRenderer blurred;
   blurred.render(world(), 1920, 1080);
   EXPECT_FALSE(blurredEdges(blurred).empty());
+}
+
+TEST_F(Pictures, SvgSpriteInTheWorldIsRasterisedAtItsScaledSize) {
+  writeAsset("art/two_tone.svg", fixture("two_tone.svg"));
+  auto sprite = world().resources().load<Sprite>("art/two_tone");
+  ASSERT_TRUE(sprite && sprite->texture && sprite->texture->svg);
+  SceneObject* cam = world().createObject("Main Camera");
+  cam->transform().setLocalPosition({0, 0, -10});
+  cam->addComponent<Camera>();  // 100 reference pixels per unit, centre (960, 540)
+  SceneObject* o = world().createObject("Art");
+  o->transform().setLocalScale({20, 20, 1});  // 24 x 16 pixels at 100 per unit: 480 x 320
+  o->addComponent<SpriteRenderer>()->sprite = sprite;
+  SoftwareRenderer r;
+  r.render(world(), 1920, 1080);
+  EXPECT_EQ(blurredEdges(r, {720, 380, 480, 320}), std::vector<std::string>{});
+  EXPECT_EQ(sprite->texture->svg->rasterCount(), 1);
 }
 
 TEST_F(Pictures, SvgInAPackageIsASprite) {
