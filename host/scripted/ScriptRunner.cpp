@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -124,6 +125,21 @@ std::optional<int> ScriptRunner::beforeFrame(engine::World& world) {
     world.events().setRaycaster(engine::uiRaycaster());
     raycasterSet_ = true;
   }
+  if (until_) {
+    if (untilHolds(world)) {
+      until_.reset();
+    } else if (std::chrono::steady_clock::now() >= until_->deadline) {
+      Line line = until_->line;
+      until_.reset();
+      return fail(line, untilFailure(world, line.words));
+    } else {
+      // Frames keep real time while waiting, so replies get the time they need.
+      auto now = std::chrono::steady_clock::now();
+      std::this_thread::sleep_until(until_->nextFrame);
+      until_->nextFrame = std::max(until_->nextFrame, now) + std::chrono::microseconds(16667);
+      return std::nullopt;
+    }
+  }
   if (framesToWait_ > 0) {
     if (--framesToWait_ > 0) return std::nullopt;
     if (afterWait_) {
@@ -152,13 +168,35 @@ std::optional<int> ScriptRunner::beforeFrame(engine::World& world) {
 std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yield) {
   const Words& w = line.words;
   const std::string& cmd = w[0];
-  auto need = [&](size_t n) { return w.size() >= n ? std::string() : "expected " + std::to_string(n - 1) + " arguments"; };
+  auto need = [&](size_t n) {
+    return w.size() >= n ? std::string() : "expected " + std::to_string(n - 1) + " arguments";
+  };
 
   if (cmd == "wait") {
     if (auto e = need(2); !e.empty()) return e;
     auto s = engine::parseDouble(w[1]);
     if (!s || *s < 0) return "bad seconds " + w[1];
     framesToWait_ = std::max(1, static_cast<int>(std::lround(*s * 60)));
+    yield = true;
+    return {};
+  }
+  if (cmd == "until") {
+    if (w.size() < 3 || (w[1] != "log" && w[1] != "scene" && w[1] != "active"))
+      return "usage: until log TEXT [SECONDS] | until scene NAME [SECONDS] | until active PATH [SECONDS]";
+    double seconds = 30;
+    if (w.size() > 3) {
+      auto s = engine::parseDouble(w[3]);
+      if (!s || *s <= 0) return "bad seconds " + w[3];
+      seconds = *s;
+    }
+    until_ = Until{line,
+                   std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(seconds)),
+                   std::chrono::steady_clock::now()};
+    if (untilHolds(world)) {
+      until_.reset();
+      return {};
+    }
     yield = true;
     return {};
   }
@@ -328,8 +366,11 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
     engine::Value v;
     std::string arg = w.size() > 3 ? w[3] : "";
     switch (method->arg) {
-      case engine::ArgKind::None: break;
-      case engine::ArgKind::String: v = arg; break;
+      case engine::ArgKind::None:
+        break;
+      case engine::ArgKind::String:
+        v = arg;
+        break;
       case engine::ArgKind::Int: {
         auto n = engine::parseInt32(arg);
         if (!n) return "bad int " + arg;
@@ -352,7 +393,8 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
         v = engine::Ref<engine::SceneObject>(o);
         break;
       }
-      case engine::ArgKind::Asset: return "asset arguments are not supported";
+      case engine::ArgKind::Asset:
+        return "asset arguments are not supported";
     }
     world.invoke(*target, *method, v);
     return {};
@@ -371,10 +413,39 @@ std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yiel
   return "unknown command " + cmd;
 }
 
+bool ScriptRunner::takeLog(const std::string& text) {
+  auto& lines = log_.lines();
+  for (size_t i = logMark_; i < lines.size(); ++i)
+    if (lines[i].find(text) != std::string::npos) {
+      logMark_ = i + 1;
+      return true;
+    }
+  return false;
+}
+
+bool ScriptRunner::untilHolds(engine::World& world) {
+  const Words& w = until_->line.words;
+  if (w[1] == "log") return takeLog(w[2]);
+  if (w[1] == "active") {
+    engine::SceneObject* o = world.findPath(w[2]);
+    return o && o->activeSelf();
+  }
+  return world.activeScene() && world.activeScene()->name() == w[2];
+}
+
+std::string ScriptRunner::untilFailure(engine::World& world, const Words& w) const {
+  std::string after = " after " + (w.size() > 3 ? w[3] : std::string("30")) + " s";
+  if (w[1] == "log") return "no log line containing " + joinFound(w[2]) + after;
+  if (w[1] == "active") return w[2] + (world.findPath(w[2]) ? " is inactive" : " does not exist") + after;
+  return "active scene is " + joinFound(world.activeScene() ? world.activeScene()->name() : "") + after;
+}
+
 std::string ScriptRunner::expect(engine::World& world, const Words& w) {
   if (w.size() < 2) return "expect what?";
   const std::string& what = w[1];
-  auto need = [&](size_t n) { return w.size() >= n ? std::string() : "expected " + std::to_string(n - 2) + " arguments"; };
+  auto need = [&](size_t n) {
+    return w.size() >= n ? std::string() : "expected " + std::to_string(n - 2) + " arguments";
+  };
   if (what == "scene") {
     if (auto e = need(3); !e.empty()) return e;
     std::string name = world.activeScene() ? world.activeScene()->name() : "";
@@ -409,12 +480,7 @@ std::string ScriptRunner::expect(engine::World& world, const Words& w) {
   }
   if (what == "log") {
     if (auto e = need(3); !e.empty()) return e;
-    auto& lines = log_.lines();
-    for (size_t i = logMark_; i < lines.size(); ++i)
-      if (lines[i].find(w[2]) != std::string::npos) {
-        logMark_ = i + 1;
-        return {};
-      }
+    if (takeLog(w[2])) return {};
     return "no log line containing " + joinFound(w[2]) + " after line " + std::to_string(logMark_);
   }
   if (what == "nolog") {

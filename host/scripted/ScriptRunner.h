@@ -2,6 +2,7 @@
 // Drives the app from a script, one command a line ('#' starts a comment). Words are separated by
 // spaces; a word in double quotes may hold spaces and "" is the empty word. The first failing
 // check ends the run with status 1; a script that ends passes with status 0.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,9 +48,19 @@ class ScriptRunner {
   std::string run(engine::World& world, const Line& line, bool& yield);
   std::string expect(engine::World& world, const Words& w);
   engine::SceneObject* object(engine::World& world, const std::string& path, std::string& error);
+  // Finds a log line containing text after the last one found; moves past it.
+  bool takeLog(const std::string& text);
+  bool untilHolds(engine::World& world);
+  std::string untilFailure(engine::World& world, const Words& w) const;
   // Logs when the pointer at a UI object's point lands on something else (what is on top).
   void noteCover(engine::World& world, engine::SceneObject& target, const std::string& path, engine::Vec2 point);
 
+  // An "until" in progress: frames run at real time until its condition holds or the deadline.
+  struct Until {
+    Line line;
+    std::chrono::steady_clock::time_point deadline, nextFrame;
+  };
+  std::optional<Until> until_;
   std::vector<Line> lines_;
   size_t next_ = 0;
   int framesToWait_ = 0;

@@ -1,7 +1,9 @@
-// The script's pointer commands (press, move, release, drag) and host commands (permission,
-// level) against a small scene: colliders through the camera, UI through the event system.
+// The script's pointer commands (tap, press, move, release, drag), host commands (permission,
+// level) and waits (until) against a small scene: colliders through the camera, UI through the
+// event system.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +39,17 @@ class Knob : public engine::Component {
   void onDrag(const engine::PointerEvent&) override { g_seen.push_back("Knob.drag"); }
   void onEndDrag(const engine::PointerEvent&) override { g_seen.push_back("Knob.endDrag"); }
   void onPointerClick(const engine::PointerEvent&) override { g_seen.push_back("Knob.click"); }
+};
+
+// Logs "tick N" every sixth frame.
+class Ticker : public engine::Component {
+ public:
+  void update() override {
+    if (++frames % 6 == 0) engine::Log::info("tick " + std::to_string(frames / 6));
+    if (frames == 40 && later) later->setActive(true);
+  }
+  int frames = 0;
+  engine::SceneObject* later = nullptr;
 };
 
 // Stands in for the microphone panel and the host bridge object.
@@ -175,6 +188,25 @@ TEST_F(ScriptPointer, WhatIsOnTopTakesThePointer) {
   g_seen.clear();
   ASSERT_EQ(run("tap Canvas/Go\n"), 0);
   EXPECT_EQ(g_seen, (std::vector<std::string>{"Go.click"}));
+}
+
+// until runs frames at real time until a log line or scene shows, or fails after its seconds.
+TEST_F(ScriptPointer, UntilWaitsForTheConditionInRealTime) {
+  auto* ticker = world_->createObject("Ticker")->addComponent<Ticker>();
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(run("until log \"tick 3\"\nexpect log \"tick 4\"\n"), 1) << "tick 4 has not come yet";
+  EXPECT_EQ(ticker->frames, 18);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "frames keep real time";
+  ASSERT_EQ(run("until log \"tick 5\" 10\nuntil log \"tick 5\" 0.05\n"), 1) << "a line is found once";
+  EXPECT_GT(ticker->frames, 30);
+  ticker->later = world_->findPath("Canvas/Shelf");
+  ticker->later->setActive(false);
+  ASSERT_EQ(run("until active Canvas/Shelf\nuntil scene Untitled\n"), 0);
+  EXPECT_EQ(ticker->frames, 40);
+
+  for (const char* bad : {"until scene Nowhere 0.05\n", "until log never 0.05\n", "until log\n", "until log x -1\n",
+                          "until active Nowhere 0.05\n", "until sound x\n"})
+    EXPECT_EQ(run(bad), 1) << bad;
 }
 
 TEST_F(ScriptPointer, HostPermissionAndLevels) {
