@@ -90,7 +90,8 @@ engine::Routine updateCtrl::checkVersion() {
   auto t = httpRequest::send(world(), std::move(r));
   co_await engine::waitFor(t);
   if (!t->done() || !t->error().empty()) {
-    checkFailed(t->error());
+    engine::Log::warning("检查更新失败" + t->error());
+    toast("检查更新失败：" + httpRequest::plainReason(*t));
     co_return;
   }
   auto j = nlohmann::json::parse(t->text(), nullptr, false);
@@ -149,7 +150,7 @@ engine::Routine updateCtrl::downLoad() {
   if (!t->error().empty()) {
     std::filesystem::remove(part, ec);
     engine::Log::warning("下载失败" + t->error());
-    toast("下载失败" + t->error());
+    toast("下载失败：" + httpRequest::plainReason(*t));
     co_return;
   }
   std::filesystem::rename(part, target, ec);

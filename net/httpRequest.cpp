@@ -19,6 +19,26 @@ std::shared_ptr<engine::HttpTransfer> httpRequest::send(engine::World& world, en
   return engine::http(world).send(std::move(request));
 }
 
+std::string httpRequest::plainReason(const engine::HttpTransfer& transfer) {
+  switch (transfer.failure()) {
+    case engine::HttpFailure::None:
+      return "";
+    case engine::HttpFailure::Connect:
+      return "网络连接失败";
+    case engine::HttpFailure::Timeout:
+      return "网络连接超时";
+    case engine::HttpFailure::Status:
+      return "服务器出错";
+    case engine::HttpFailure::TooLarge:
+      return "服务器回复过大";
+    case engine::HttpFailure::Aborted:
+      return "已取消";
+    case engine::HttpFailure::Other:
+      break;
+  }
+  return "网络错误";
+}
+
 void httpRequest::Get(const std::string& url, ActionResult actionResult) {
   engine::HttpRequest r;
   r.url = url;

@@ -23,6 +23,10 @@ class httpRequest : public engine::Component {
   // file (package downloads) have none.
   static constexpr uint64_t kMaxReplyBytes = 1 << 20;
 
+  // A failed transfer in a few plain words for the child's toast ("网络连接失败"); the raw error
+  // text belongs in the log only.
+  static std::string plainReason(const engine::HttpTransfer& transfer);
+
   // Sends one request from any routine owner; the caller awaits engine::waitFor(result).
   static std::shared_ptr<engine::HttpTransfer> send(engine::World& world, engine::HttpRequest request);
 

@@ -36,6 +36,23 @@ void initCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+HttpFailure failureOf(CURLcode result) {
+  switch (result) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+      return HttpFailure::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpFailure::Timeout;
+    default:
+      return HttpFailure::Other;
+  }
+}
+
 }  // namespace
 
 const char* allowedRedirectProtocols(std::string_view url) {
@@ -126,7 +143,7 @@ void HttpTransfer::addHeaderLine(std::string_view line) {
   }
 }
 
-void HttpTransfer::finish(long status, std::string error) {
+void HttpTransfer::finish(long status, std::string error, HttpFailure failure) {
   closeSink();
   if (digest_) {
     auto* ctx = static_cast<EVP_MD_CTX*>(digest_);
@@ -144,6 +161,7 @@ void HttpTransfer::finish(long status, std::string error) {
   }
   if (status != 0) status_ = status;
   error_ = std::move(error);
+  failure_ = error_.empty() ? HttpFailure::None : failure;
   done_ = true;
   progress_ = 1;
   owner_.reset();
@@ -177,7 +195,7 @@ class HttpMulti {
   size_t active() const { return jobs_.size(); }
 
   // Removes the handle from the multi handle, frees it and completes its transfer.
-  void end(CURL* easy, long status, std::string error) {
+  void end(CURL* easy, long status, std::string error, HttpFailure failure = HttpFailure::Other) {
     auto it = jobs_.find(easy);
     if (it == jobs_.end()) return;
     std::unique_ptr<Job> job = std::move(it->second);
@@ -185,7 +203,7 @@ class HttpMulti {
     curl_multi_remove_handle(multi_, easy);
     curl_easy_cleanup(easy);
     curl_slist_free_all(job->headers);
-    job->transfer->finish(status, std::move(error));
+    job->transfer->finish(status, std::move(error), failure);
   }
 
   double defaultTimeout = HttpClient::kDefaultTimeoutSeconds;
@@ -347,16 +365,20 @@ void HttpMulti::complete(CURL* easy, CURLcode result) {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   std::string error;
   HttpTransfer& transfer = *it->second->transfer;
+  HttpFailure failure = HttpFailure::None;
   if (result != CURLE_OK && (transfer.tooLarge_ || result == CURLE_FILESIZE_EXCEEDED)) {
     transfer.tooLarge_ = true;
     error = "reply larger than " + std::to_string(transfer.maxBodyBytes_) + " bytes";
+    failure = HttpFailure::TooLarge;
   } else if (result != CURLE_OK) {
     error = it->second->errorBuffer[0] ? it->second->errorBuffer : curl_easy_strerror(result);
     if (result == CURLE_UNSUPPORTED_PROTOCOL && isRedirect(status)) error = "redirect refused: " + error;
+    failure = failureOf(result);
   } else if (status >= 400) {
     error = "HTTP " + std::to_string(status);
+    failure = HttpFailure::Status;
   }
-  end(easy, status, std::move(error));
+  end(easy, status, std::move(error), failure);
 }
 
 }  // namespace detail
@@ -365,9 +387,9 @@ void HttpTransfer::abort() {
   if (done_) return;
   const auto keep = shared_from_this();
   if (auto owner = owner_.lock()) {
-    owner->end(static_cast<CURL*>(handle_), 0, "aborted");
+    owner->end(static_cast<CURL*>(handle_), 0, "aborted", HttpFailure::Aborted);
   } else {
-    finish(0, "aborted");
+    finish(0, "aborted", HttpFailure::Aborted);
   }
 }
 

@@ -35,6 +35,17 @@ struct HttpRequest {
   uint64_t maxBodyBytes = 0;
 };
 
+// What kind of failure ended a transfer, for callers that tell the user in plain words.
+enum class HttpFailure {
+  None,
+  Connect,  // no connection, or it broke before the reply was whole
+  Timeout,
+  Status,    // the server answered with a status >= 400
+  TooLarge,  // the body was over the request's limit
+  Aborted,
+  Other,
+};
+
 // The result of one request, shared between the client and whoever waits for it. A transfer
 // stays valid after its client is gone.
 class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
@@ -51,6 +62,7 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // Empty on success; describes a transport failure, a time-out, an abort or a status >= 400.
   const std::string& error() const { return error_; }
   bool ok() const { return done_ && error_.empty(); }
+  HttpFailure failure() const { return failure_; }
   // Body of the final response (kept for a status >= 400 too).
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
@@ -70,12 +82,13 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   bool openSink(const std::string& path);
   void closeSink();
   void addHeaderLine(std::string_view line);
-  void finish(long status, std::string error);
+  void finish(long status, std::string error, HttpFailure failure = HttpFailure::Other);
 
   bool done_ = false;
   float progress_ = 0;
   long status_ = 0;
   std::string error_;
+  HttpFailure failure_ = HttpFailure::None;
   std::vector<uint8_t> bytes_;
   std::map<std::string, std::string> headers_;  // lower-case names
   std::weak_ptr<detail::HttpMulti> owner_;

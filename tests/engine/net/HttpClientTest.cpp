@@ -120,6 +120,7 @@ TEST_F(HttpClientTest, StatusOf400OrMoreFailsButKeepsTheBody) {
     ASSERT_TRUE(pollUntilDone(client, *t));
     EXPECT_EQ(t->status(), code);
     EXPECT_EQ(t->error(), "HTTP " + std::to_string(code));
+    EXPECT_EQ(t->failure(), HttpFailure::Status);
     EXPECT_FALSE(t->ok());
     EXPECT_EQ(t->text(), R"({"error":"nope"})");
   }
@@ -143,6 +144,7 @@ TEST_F(HttpClientTest, BodyOverTheLimitFailsAndIsDropped) {
     auto t = client.send(std::move(request));
     ASSERT_TRUE(pollUntilDone(client, *t));
     EXPECT_EQ(t->ok(), c.ok);
+    EXPECT_EQ(t->failure(), c.ok ? HttpFailure::None : HttpFailure::TooLarge);
     if (c.ok) {
       EXPECT_EQ(t->bytes().size(), c.size);
     } else {
@@ -188,6 +190,7 @@ TEST_F(HttpClientTest, ConnectionRefusedIsATransportError) {
   ::close(fd);
   EXPECT_EQ(t->status(), 0);
   EXPECT_THAT(t->error(), HasSubstr("onnect"));
+  EXPECT_EQ(t->failure(), HttpFailure::Connect);
   EXPECT_TRUE(t->bytes().empty());
 }
 
@@ -200,6 +203,7 @@ TEST_F(HttpClientTest, TimeOutIsAnError) {
   ASSERT_TRUE(pollUntilDone(client, *byDefault));
   for (const auto& t : {perRequest, byDefault}) {
     EXPECT_THAT(t->error(), HasSubstr("timed out"));
+    EXPECT_EQ(t->failure(), HttpFailure::Timeout);
     EXPECT_EQ(t->text(), "");
   }
 }
@@ -232,6 +236,7 @@ TEST_F(HttpClientTest, AbortEndsTheTransferAtOnce) {
   t->abort();
   EXPECT_TRUE(t->done());
   EXPECT_EQ(t->error(), "aborted");
+  EXPECT_EQ(t->failure(), HttpFailure::Aborted);
   EXPECT_EQ(client.active(), 0u);
   t->abort();  // no effect once done
   client.poll();
