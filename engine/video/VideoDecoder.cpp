@@ -337,23 +337,21 @@ struct VideoDecoder::Impl {
     SwsContext* sws = nullptr;
     double skipBefore = 0, last = -frameLength;
 
-    auto show = [&](AVFrame* f) {
-      int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
-      double t = pts != AV_NOPTS_VALUE ? static_cast<double>(pts - start) * timeBase : last + frameLength;
-      if (fps > 0) {
-        // Containers round frame times to their time base (WebM: 1 ms); put them back on the
-        // frame grid so frame k starts exactly at k / fps.
-        const double k = std::round(t * fps);
-        if (std::abs(t - k / fps) <= timeBase) t = k / fps;
-      }
-      last = t;
-      if (t + frameLength <= skipBefore + kTimeSlack && t < skipBefore) return;  // before a seek target
-      const double want = wanted.load();
-      if (frameLength > 0 && want >= 0 && t + frameLength <= want - kTimeSlack) {
-        std::lock_guard lk(m);  // already too late to be shown
+    // A frame not converted (before a seek target, or already too late) is held until a later
+    // one comes, so the end of the file still shows its last frame.
+    Picture held;
+    bool holding = false, heldLate = false;
+    double heldTime = 0;
+    auto release = [&](bool superseded) {
+      if (!holding) return;
+      if (superseded && heldLate) {
+        std::lock_guard lk(m);
         if (gen == generation) ++dropped;
-        return;
       }
+      av_frame_unref(held.f);
+      holding = false;
+    };
+    auto convert = [&](AVFrame* f, double t) {
       sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h, AV_PIX_FMT_RGBA,
                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (!sws) return;
@@ -370,6 +368,30 @@ struct VideoDecoder::Impl {
         queue.push_back({t, std::move(rgba)});
       }
       toOwner.notify_all();
+    };
+    auto show = [&](AVFrame* f) {
+      int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
+      double t = pts != AV_NOPTS_VALUE ? static_cast<double>(pts - start) * timeBase : last + frameLength;
+      if (fps > 0) {
+        // Containers round frame times to their time base (WebM: 1 ms); put them back on the
+        // frame grid so frame k starts exactly at k / fps.
+        const double k = std::round(t * fps);
+        if (std::abs(t - k / fps) <= timeBase) t = k / fps;
+      }
+      last = t;
+      const bool preroll = t + frameLength <= skipBefore + kTimeSlack && t < skipBefore;
+      const double want = wanted.load();
+      const bool late = !preroll && frameLength > 0 && want >= 0 && t + frameLength <= want - kTimeSlack;
+      release(true);
+      if (preroll || late) {
+        if (av_frame_ref(held.f, f) == 0) {
+          holding = true;
+          heldLate = late;
+          heldTime = t;
+        }
+        return;
+      }
+      convert(f, t);
     };
     auto receive = [&] {
       while (avcodec_receive_frame(dec.ctx, pic.f) == 0) {
@@ -392,6 +414,7 @@ struct VideoDecoder::Impl {
           const auto ts = start + static_cast<int64_t>(std::floor(skipBefore / timeBase));
           av_seek_frame(in.fmt, index, ts, AVSEEK_FLAG_BACKWARD);
           avcodec_flush_buffers(dec.ctx);
+          release(false);
           last = skipBefore - frameLength;
           continue;
         }
@@ -399,6 +422,8 @@ struct VideoDecoder::Impl {
       if (av_read_frame(in.fmt, pkt.p) < 0) {
         avcodec_send_packet(dec.ctx, nullptr);
         receive();
+        if (holding) convert(held.f, heldTime);
+        release(false);
         {
           std::lock_guard lk(m);
           if (gen == generation) eof = true;

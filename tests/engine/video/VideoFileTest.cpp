@@ -119,6 +119,11 @@ TEST_F(VideoFile, PausedFramesStayAndSeeksShowTheFrameForTheNewTime) {
     step();
     EXPECT_EQ(shownFrame(*v), static_cast<int>(t * kFps)) << t;
   }
+  v->setTime(v->length());  // past the last frame's start: the last frame
+  step();
+  EXPECT_EQ(shownFrame(*v), 49);
+  v->setTime(0);
+  step();
   // Frame k starts exactly at k / fps, though WebM keeps times in milliseconds.
   VideoPlayer* v30 = makePlayer("count30.webm");
   v30->prepare();
