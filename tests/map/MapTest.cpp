@@ -9,6 +9,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/Files.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/Widgets.h"
 #include "map/buttonEvent.h"
 #include "progress/PlayNum.h"
@@ -271,6 +273,51 @@ TEST_F(MapTest, BrokenPackageIsRemovedWithItsVersionFileAndFetchedAgain) {
   }
 }
 
+namespace {
+struct Box {
+  float x0, y0, x1, y1;
+};
+Box boxOf(engine::SceneObject& o) {
+  engine::Vec3 c[4];
+  o.transform().worldCorners(c);
+  return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+bool within(const Box& a, const Box& outer) {
+  return a.x0 >= outer.x0 && a.x1 <= outer.x1 && a.y0 >= outer.y0 && a.y1 <= outer.y1;
+}
+}  // namespace
+
+TEST_F(MapTest, DownloadPanelStaysClearOfTheTopBarAndTheOtherLessons) {
+  auto tpl = world().resources().load<engine::Template>("framwork/perfab/pinyin_down");
+  ASSERT_NE(tpl, nullptr);
+  const Box screen = boxOf(*find("maps"));
+  std::vector<engine::SceneObject*> bar;
+  for (auto& o : find("Canvas")->children())
+    if (o->getComponent<engine::Button>()) bar.push_back(o.get());
+  ASSERT_FALSE(bar.empty());
+  for (const char* map : {"pinyin_1map", "pinyin_2map"}) {
+    showPanel(map);
+    std::vector<engine::SceneObject*> buttons;
+    for (auto& lesson : find(std::string("maps/") + map)->children())
+      if (auto* b = lesson->find("item/btn")) buttons.push_back(b);
+    ASSERT_GT(buttons.size(), 20u);
+    for (auto* b : buttons) {
+      SCOPED_TRACE(b->parent()->parent()->name());
+      engine::SceneObject* down = world().instantiate(*tpl, b);
+      Box panel = boxOf(*down->find("Panel"));
+      EXPECT_TRUE(within(panel, screen));
+      for (auto* o : bar) EXPECT_FALSE(overlap(panel, boxOf(*o))) << o->name();
+      for (auto* other : buttons) {
+        if (other == b) continue;
+        EXPECT_FALSE(overlap(panel, boxOf(*other))) << other->parent()->parent()->name();
+      }
+      world().destroy(down);
+      step(1);
+    }
+  }
+}
+
 TEST_F(MapTest, ChosenPanelIsShownAtTheNextMapStart) {
   EXPECT_TRUE(find("maps/pinyin_1map")->activeSelf());
   tap("maps/pinyin_1map/next");
@@ -302,7 +349,8 @@ TEST_F(MapTest, DecorationsAnswerTaps) {
   tap("maps/pinyin_1map/tree");
   EXPECT_EQ(deco->player()->clip->name, "pinyin_map_zhihuishu_kekeke");
   EXPECT_TRUE(deco->player()->isPlaying());
-  // The rabbit hides its pointer and jumps.
+  // The rabbit's pointer is a picture, and tapping the rabbit hides it and makes it jump.
+  EXPECT_NE(find("maps/pinyin_1map/xtzPointer")->getComponent<engine::Image>()->sprite, nullptr);
   tap("maps/pinyin_1map/xiaotuzi");
   EXPECT_FALSE(find("maps/pinyin_1map/xtzPointer")->activeSelf());
   step(1);
