@@ -46,6 +46,14 @@ TEST_F(TimeLimitTest, OptionButtonsSetTheLength) {
                 n == c.button ? "framwork/setting/timing/yuan2" : "framwork/setting/timing/yuan1");
     }
   }
+  // Each circle stands clear of its label's box.
+  for (int n = 1; n <= 4; ++n) {
+    engine::Vec3 circle[4], label[4];
+    find(kBox + "/times/button" + std::to_string(n) + "/yuan")->transform().worldCorners(circle);
+    find(kBox + "/times/button" + std::to_string(n) + "/Text")->transform().worldCorners(label);
+    float unit = (circle[2].x - circle[0].x) / 40;  // the circle is 40 units wide
+    EXPECT_GE(label[0].x - circle[2].x, 8 * unit) << "button" << n;
+  }
 }
 
 TEST_F(TimeLimitTest, MinutesInput) {
