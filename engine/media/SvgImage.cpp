@@ -4,11 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/Log.h"
 
@@ -48,10 +51,54 @@ std::optional<PixelImage> rasterise(std::span<const uint8_t> bytes, int width, i
   return out;
 }
 
+// The length in pixels (96 per inch) an attribute of the root element gives, or 0 when it gives
+// none. Read before rasterising so a document asking for a huge natural size is refused before
+// its pixels are allocated.
+float rootLength(std::string_view doc, std::string_view name, int index = 0) {
+  size_t tag = doc.find("<svg");
+  if (tag == std::string_view::npos) return 0;
+  size_t end = doc.find('>', tag);
+  std::string_view root = doc.substr(tag, end == std::string_view::npos ? std::string_view::npos : end - tag);
+  for (size_t at = root.find(name); at != std::string_view::npos; at = root.find(name, at + 1)) {
+    bool starts = at > 0 && std::isspace(static_cast<unsigned char>(root[at - 1]));
+    size_t q = root.find_first_not_of(" \t\r\n", at + name.size());
+    if (!starts || q == std::string_view::npos || root[q] != '=') continue;
+    q = root.find_first_of("\"'", q);
+    if (q == std::string_view::npos) return 0;
+    std::string value(root.substr(q + 1, root.find(root[q], q + 1) - q - 1));
+    const char* c = value.c_str();
+    char* next = nullptr;
+    float v = 0;
+    for (int i = 0; i <= index; ++i, c = next) {
+      while (*c == ',' || std::isspace(static_cast<unsigned char>(*c))) ++c;
+      v = std::strtof(c, &next);
+      if (next == c) return 0;
+    }
+    std::string_view unit(next, std::strlen(next));
+    float perUnit = unit.starts_with("in")   ? 96
+                    : unit.starts_with("cm") ? 96 / 2.54f
+                    : unit.starts_with("mm") ? 96 / 25.4f
+                    : unit.starts_with("pt") ? 96 / 72.0f
+                    : unit.starts_with("pc") ? 16
+                    : unit.starts_with("%")  ? 0
+                                             : 1;
+    return std::abs(v) * perUnit;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::shared_ptr<SvgImage> SvgImage::decode(std::span<const uint8_t> bytes, std::string_view what,
                                            PixelImage* naturalOut) {
+  std::string_view doc(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  float w = rootLength(doc, "width"), h = rootLength(doc, "height");
+  if (w == 0) w = rootLength(doc, "viewBox", 2);
+  if (h == 0) h = rootLength(doc, "viewBox", 3);
+  if (!(w <= kMaxSide && h <= kMaxSide)) {
+    Log::warning("svg: cannot decode " + std::string(what) + ": larger than the largest picture");
+    return nullptr;
+  }
   auto natural = rasterise(bytes, 0, 0);
   if (!natural || natural->width > kMaxSide || natural->height > kMaxSide) {
     Log::warning("svg: cannot decode " + std::string(what) + ": " +

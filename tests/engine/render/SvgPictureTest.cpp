@@ -195,6 +195,12 @@ TEST_F(Pictures, BrokenSvgIsANullResourceWithOneLogLine) {
       {"nothing to draw", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)"},
       {"not svg", "PK\x03\x04 this is no picture"},
       {"empty", ""},
+      {"too large",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"><rect width="9" height="9"/></svg>)"},
+      {"too large in inches",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 90 90" width="500in" height="1in"/>)"},
+      {"too large by its view box",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0,0,50000,50000"><rect width="9" height="9"/></svg>)"},
       {"cut short", R"(<svg xmlns="http://www.w3.org/2000/svg" wid)"},
   };
   for (const auto& [what, text] : cases) {
