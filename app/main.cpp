@@ -28,6 +28,7 @@
 #include "engine/platform/Parse.h"
 #include "engine/platform/Random.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/ui/Widgets.h"
 #include "engine/video/VideoPlayer.h"
 #include "host/scripted/ScriptRunner.h"
 #include "host/scripted/ScriptedHost.h"

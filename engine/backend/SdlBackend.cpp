@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -122,6 +123,20 @@ int SdlBackend::windowHeight() const {
 }
 
 void SdlBackend::setWindowSize(int width, int height) { SDL_SetWindowSize(impl_->window, width, height); }
+
+bool SdlBackend::queueMouseButton(Vec2 reference, bool down) {
+  Vec2 p = SoftwareRenderer::viewportFor(windowWidth(), windowHeight()).toPixels(reference);
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.type = e.type;
+  e.button.windowID = SDL_GetWindowID(impl_->window);
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<Sint32>(std::lround(p.x));
+  e.button.y = static_cast<Sint32>(std::lround(p.y));
+  return SDL_PushEvent(&e) == 1;
+}
 
 bool SdlBackend::pollEvents(World& world) {
   Input& input = world.input();

@@ -41,6 +41,9 @@ class SdlBackend : public Backend {
   int windowWidth() const;
   int windowHeight() const;
   void setWindowSize(int width, int height);
+  // Puts a left mouse button press or release at a reference point into the window's event
+  // queue, as the mouse makes it; the next pollEvents() takes it. False when SDL refuses it.
+  bool queueMouseButton(Vec2 reference, bool down);
 
  private:
   struct Impl;
