@@ -95,6 +95,12 @@ std::shared_ptr<SvgImage> SvgImage::decode(std::span<const uint8_t> bytes, std::
   float w = rootLength(doc, "width"), h = rootLength(doc, "height");
   if (w == 0) w = rootLength(doc, "viewBox", 2);
   if (h == 0) h = rootLength(doc, "viewBox", 3);
+  // A picture says its size (width and height, or a view box): without one the rasteriser would
+  // size it by its shapes, however large.
+  if (!(w > 0 && h > 0)) {
+    Log::warning("svg: cannot decode " + std::string(what) + ": no width, height or viewBox");
+    return nullptr;
+  }
   if (!(w <= kMaxSide && h <= kMaxSide)) {
     Log::warning("svg: cannot decode " + std::string(what) + ": larger than the largest picture");
     return nullptr;

@@ -4,7 +4,7 @@
 // The document is parsed and rasterised anew for each size asked for; the last few rasters are
 // kept (least recently used first out), so a picture drawn at the same size frame after frame is
 // rasterised once. Natural size: the document's width and height (or its viewBox), in whole
-// pixels. Main thread only.
+// pixels; a document that gives neither, or one larger than kMaxSide, is refused. Main thread only.
 #include <cstdint>
 #include <list>
 #include <memory>

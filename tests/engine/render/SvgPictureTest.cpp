@@ -195,6 +195,7 @@ TEST_F(Pictures, BrokenSvgIsANullResourceWithOneLogLine) {
       {"nothing to draw", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)"},
       {"not svg", "PK\x03\x04 this is no picture"},
       {"empty", ""},
+      {"sized by its shapes", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="90000" height="90000"/></svg>)"},
       {"too large",
        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"><rect width="9" height="9"/></svg>)"},
       {"too large in inches",
