@@ -1,4 +1,5 @@
 // The self-update: version comparison, the check against the resource host, the download.
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -126,6 +127,17 @@ TEST_F(UpdateTest, DownloadWritesThePackageAndHandsItToTheHost) {
   ctrl().startDwonLoad();
   EXPECT_FALSE(find("Canvas_pinyin_gengxin/Panel/upgrade")->activeSelf());
   EXPECT_TRUE(find("Canvas_pinyin_gengxin/Panel/loading")->activeSelf());
+  // The percentage and the bar stand clear of the close button and the tip, which stay shown.
+  auto box = [&](const char* path) {
+    engine::Vec3 c[4];
+    find(std::string("Canvas_pinyin_gengxin/Panel/") + path)->transform().worldCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  auto overlap = [](std::array<float, 4> a, std::array<float, 4> b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  };
+  for (const char* part : {"loading/Text", "loading/frame"})
+    for (const char* other : {"close", "tip"}) EXPECT_FALSE(overlap(box(part), box(other))) << part << " " << other;
   ASSERT_TRUE(settleUntil([&] { return host_->called("installApk"); }));
   std::string path = dataDir_.string() + "/launcher-release.apk";
   EXPECT_EQ(host_->calls().back().args.at(0), path);
