@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Widgets.h"
 
 namespace engine {
 
@@ -40,6 +41,16 @@ SceneObject* EventSystem::handlerFor(SceneObject* target) {
   return nullptr;
 }
 
+void EventSystem::setSelected(World& world, SceneObject* o) {
+  SceneObject* old = selected_.get();
+  if (old == o) return;
+  selected_.reset(o);
+  if (old)
+    each(world, old, [](Component& c) {
+      if (auto* s = dynamic_cast<Selectable*>(&c)) s->onDeselect();
+    });
+}
+
 void EventSystem::setHover(World& world, SceneObject* over, const PointerEvent& e) {
   SceneObject* old = hover_.get();
   if (old == over) return;
@@ -68,7 +79,7 @@ void EventSystem::pressObject(World& world, SceneObject& target, Vec2 position) 
   pressHandler_.reset(h);
   dragging_ = false;
   last_ = position;
-  setSelected(h);
+  setSelected(world, h);
   each(world, h ? h : &target, [&](Component& c) { c.onPointerDown(e); });
 }
 
@@ -115,6 +126,8 @@ void EventSystem::process(World& world) {
   if (in.pointerPressedThisFrame() && over) {
     pressObject(world, *over, pos);
     scripted_ = false;
+  } else if (in.pointerPressedThisFrame()) {
+    setSelected(world, nullptr);  // a press on nothing selects nothing
   } else if (in.pointerHeld() && press_.get() && !(pos == last_)) {
     dragTo(world, over, pos);
   } else {

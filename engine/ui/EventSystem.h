@@ -12,8 +12,8 @@ class World;
 class SceneObject;
 
 struct PointerEvent {
-  Vec2 position;       // screen pixels, origin lower-left
-  Vec2 delta;          // movement since the previous frame
+  Vec2 position;  // screen pixels, origin lower-left
+  Vec2 delta;     // movement since the previous frame
   int pointerId = 0;
   SceneObject* pressTarget = nullptr;
 };
@@ -25,7 +25,9 @@ class EventSystem {
   void setRaycaster(Raycaster r) { raycaster_ = std::move(r); }
 
   SceneObject* selected() const { return selected_.get(); }
-  void setSelected(SceneObject* o) { selected_.reset(o); }
+  // Selects o (or nothing); the control selected before is told it lost the selection, so a
+  // field being edited ends its edit. A press selects the control it lands on.
+  void setSelected(World& world, SceneObject* o);
   SceneObject* hovered() const { return hover_.get(); }
   SceneObject* pressed() const { return press_.get(); }
 

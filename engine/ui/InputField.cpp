@@ -1,8 +1,7 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/input/Input.h"
-
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -26,13 +25,13 @@ void InputField::onPointerClick(const PointerEvent&) {
 
 void InputField::activateInputField() {
   focused_ = true;
-  world().events().setSelected(&object());
+  world().events().setSelected(world(), &object());
 }
 
 void InputField::deactivateInputField() {
   if (!focused_) return;
   focused_ = false;
-  if (world().events().selected() == &object()) world().events().setSelected(nullptr);
+  if (world().events().selected() == &object()) world().events().setSelected(world(), nullptr);
   onEndEdit.invoke(world(), Value(text));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text input. Its text is mirrored into a label (by default the child "Text"); a
 // placeholder (by default the child "Placeholder") shows while the text is empty. A tap selects
-// the field and starts an edit; ending the edit runs onEndEdit with the text.
+// the field and starts an edit; ending the edit (Enter, or another control selected) runs
+// onEndEdit with the text.
 #include <string>
 
 #include "engine/ui/Widgets.h"
@@ -19,6 +20,8 @@ class InputField : public Selectable {
   void start() override { refresh(); }
   void onDisable() override;
   void onPointerClick(const PointerEvent&) override;
+  // Selecting another control, or pressing outside any, ends the edit.
+  void onDeselect() override { deactivateInputField(); }
   // While focused: takes the keyboard's typing (text, backspace, Enter ends the edit).
   void update() override;
 

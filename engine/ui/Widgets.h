@@ -49,6 +49,7 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 32;
   int alignment = 4;  // 0..8, upper-left to lower-right; 4 is centre
+  std::string font;   // "" Noto Sans CJK SC; "letters" Andika (falls back for hanzi)
   Text() { raycastTarget = false; }
 };
 
@@ -57,6 +58,8 @@ class Selectable : public Component {
   bool interactable = true;
   bool handlesPointer() const override { return true; }
   void awake() override;
+  // Another control (or nothing) was selected in its place.
+  virtual void onDeselect() {}
 };
 
 class Button : public Selectable {
