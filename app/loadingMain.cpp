@@ -19,6 +19,9 @@ namespace pinyin {
 namespace {
 const char* kDefaultTitle = "加载中...";
 const char* kBackgroundPrefix = "framwork/perfab/dym_loading_bg/dym_loading";
+// The pauses that let the previous scene go before the next one loads, in seconds.
+constexpr double kReleaseWait = 1;
+constexpr double kCollectWait = 0.5;
 
 // Asks the read-aloud panel, when there is one, to stop recording.
 void stopRecorder(engine::World& world) {
@@ -98,9 +101,11 @@ void loadingMain::loadScenseSyncByName(std::string name, std::string title, bool
 
 engine::Routine loadingMain::loadRoutine(std::string sceneName, std::string resName, int generation) {
   world().loadScene("IndirectScene");
-  co_await engine::seconds(1);
+  waitStarted_ = world().time().time();
+  co_await engine::seconds(kReleaseWait);
   world().app().collectGarbage();
-  co_await engine::seconds(0.5);
+  co_await engine::seconds(kCollectWait);
+  waitStarted_ = -1;
   engine::Log::info(std::string("保存状态") + (resName.empty() ? "False" : "True"));
 
   // A lesson's package is unloaded after every load; open it again when its scene is needed.
@@ -178,6 +183,20 @@ void loadingMain::failLoad(const std::string& sceneName, const std::string& erro
 }
 
 void loadingMain::update() {
+  if (waitStarted_ >= 0 && !starLoading && !isUpdateLoadFile) {
+    // While the previous scene is released the bar grows towards the share the package load starts
+    // from, so the child sees it move from the first moment.
+    auto* frame = parentProgress.get();
+    auto* fill = progress.get();
+    if (frame && fill) {
+      double share = (world().time().time() - waitStarted_) / (kReleaseWait + kCollectWait);
+      engine::Rect r = frame->transform().rect();
+      float w = std::max(lastFill_, r.width * static_cast<float>(std::clamp(share, 0.0, 1.0)) / 1.9f);
+      lastFill_ = w;
+      fill->transform().setSizeDelta({w, r.height});
+    }
+    return;
+  }
   if (!starLoading && !isUpdateLoadFile) return;
   float p = operation ? operation->progress() : 0;
   curProgressValue = std::min(p, 0.9f);

@@ -50,6 +50,7 @@ class loadingMain : public engine::Component {
   std::map<std::string, std::string> packageFiles_;
   int generation_ = 0;
   float lastFill_ = 0;
+  double waitStarted_ = -1;  // game time the release pauses began; -1 outside them
 };
 
 class loadingButtons : public engine::Component {

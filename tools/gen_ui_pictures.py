@@ -89,5 +89,10 @@ def background(path, sky_top, sky_bottom, hill_near, hill_far, sun):
 
 if __name__ == "__main__":
     pointer()
-    background(ROOT + "perfab/dym_loading_bg/dym_loadinga.png", (126, 200, 242), (222, 243, 252), (120, 190, 80),
-               (168, 214, 120), (255, 214, 90))
+    bg = ROOT + "perfab/dym_loading_bg/dym_loading"
+    background(bg + "a.png", (126, 200, 242), (222, 243, 252), (120, 190, 80), (168, 214, 120), (255, 214, 90))
+    # Switches to the map and to the welcome scene, the most frequent ones.
+    background(bg + "pinyin_map.png", (255, 214, 150), (255, 240, 214), (110, 180, 90), (160, 210, 120),
+               (255, 160, 80))
+    background(bg + "Welcome.png", (170, 160, 240), (232, 228, 252), (120, 196, 120), (176, 222, 150),
+               (255, 236, 140))

@@ -1,8 +1,8 @@
 // The loading screen: requests, progress, start button, packages and failures.
-#include "support/AppFixture.h"
 #include "app/loadingMain.h"
 #include "app/sceneButtons.h"
 #include "engine/ui/Widgets.h"
+#include "support/AppFixture.h"
 
 namespace pinyin::test {
 
@@ -18,9 +18,7 @@ class LoadingTest : public AppFixture {
   bool shown(const std::string& path) { return find(path) && find(path)->activeSelf(); }
   float fillWidth() { return find("loading/Panel/progress/static/progress")->transform().sizeDelta().x; }
   float frameWidth() { return find("loading/Panel/progress/static")->transform().rect().width; }
-  engine::Sprite* background() {
-    return find("loading/Panel/backGround")->getComponent<engine::Image>()->sprite.get();
-  }
+  engine::Sprite* background() { return find("loading/Panel/backGround")->getComponent<engine::Image>()->sprite.get(); }
   void tapStart() {
     auto* b = find("loading/Panel/backGround/load_play");
     world().events().pressObject(world(), *b, {});
@@ -36,18 +34,25 @@ TEST_F(LoadingTest, LessonKeyLoadsItsPackageAndWaitsForTheStartButton) {
   EXPECT_TRUE(shown("loading/Panel"));
   ASSERT_NE(background(), nullptr);
   EXPECT_EQ(background()->name, "dym_loadinga");
+  // A picture made for the screen, not a thumbnail stretched over it.
+  EXPECT_GE(background()->texture->width(), 1280);
+  EXPECT_GE(background()->texture->height(), 720);
   EXPECT_EQ(find("loading/Panel/backGround/Text")->getComponent<engine::Text>()->text, "加载中...");
 
-  // Track the bar: it never moves backwards and starts at 1/1.9 of the frame.
-  float last = 0, first = 0;
+  // Track the bar: it grows frame by frame while the previous scene is released, stands at 1/1.9
+  // of the frame while the package loads, and never moves backwards.
+  float last = 0, atPackage = -1;
+  int growing = 0;
   for (int i = 0; i < 64 * 3; ++i) {
     step(1);
     float w = fillWidth();
     EXPECT_GE(w + 1e-3f, last);
-    if (first == 0) first = w;
+    if (!loader->isUpdateLoadFile && !loader->starLoading && w > last + 1e-3f) ++growing;
+    if (loader->isUpdateLoadFile && !loader->starLoading && atPackage < 0) atPackage = w;
     last = w;
   }
-  EXPECT_NEAR(first, frameWidth() / 1.9f, 0.01f);
+  EXPECT_GE(growing, 60);  // about every frame of the 1.5 s release
+  EXPECT_NEAR(atPackage, frameWidth() / 1.9f, 0.01f);
   EXPECT_TRUE(log_->contains("加载资源"));
   EXPECT_TRUE(log_->contains("保存状态True"));
   // Ready: start button shown, bar hidden, nothing activated.
@@ -73,6 +78,9 @@ TEST_F(LoadingTest, LessonKeyLoadsItsPackageAndWaitsForTheStartButton) {
 TEST_F(LoadingTest, LessonEnteredAgainWithoutPackageNameReopensItsPackage) {
   writePackage("01a", "01a");
   loader->loadScenseSyncByName("01a", "", true, "01a");
+  step(1);
+  ASSERT_NE(background(), nullptr);  // the default picture when there is no scene-specific one
+  EXPECT_EQ(background()->name, "loading_xiaoji");
   advance(3);
   ASSERT_EQ(scene(), "01a");
   loader->loadScenseSyncByName("pinyin_map", "加载中...", true, "");
@@ -99,8 +107,8 @@ TEST_F(LoadingTest, AutoPlayActivatesWithoutTheButtonAndTitleIsShown) {
   loader->loadScenseSyncByName("pinyin_map", "去地图", true, "");
   step(1);
   EXPECT_EQ(find("loading/Panel/backGround/Text")->getComponent<engine::Text>()->text, "去地图");
-  ASSERT_NE(background(), nullptr);  // the default picture when there is no scene-specific one
-  EXPECT_EQ(background()->name, "loading_xiaoji");
+  ASSERT_NE(background(), nullptr);
+  EXPECT_EQ(background()->name, "dym_loadingpinyin_map");
   advance(3);
   EXPECT_EQ(scene(), "pinyin_map");
   EXPECT_FALSE(shown("loading/Panel/backGround/load_play"));
@@ -127,7 +135,7 @@ TEST_F(LoadingTest, FailuresFallBackToTheMap) {
   struct Case {
     const char* name;
     const char* resName;
-  } cases[] = {{"12l", "12l"},             // package file missing
+  } cases[] = {{"12l", "12l"},          // package file missing
                {"no_such_scene", ""}};  // scene missing
   for (auto& c : cases) {
     loader->loadScenseSyncByName("Welcome", "", true, "");
