@@ -1,5 +1,24 @@
 #pragma once
 // Components: behaviour attached to a scene object, with the engine's lifecycle hooks.
+//
+// Lifecycle, in order, each hook run under a guard (an exception is logged and ends that call):
+//   awake       once, when the component is created or first becomes active in the hierarchy,
+//               before anything reads it; also for a component added to a hidden object when
+//               that object is first shown
+//   onEnable    each time it becomes enabled and active in the hierarchy
+//   start       once, before its first frame, only while live; every awake/onEnable of a batch
+//               (a scene, a template instance) runs before the batch's starts
+//   fixedUpdate each fixed step (default 0.02 s of game time), started components only
+//   update      once a frame, started components only; there is no late update: work that must
+//               follow every update waits for the next frame in a routine
+//   onDisable   each time it stops being enabled and active in the hierarchy
+//   onDestroy   once, at the end of the frame its object or the component was destroyed, after
+//               onDisable, only for a component that had awoken
+// Hiding an object (its own flag or an ancestor's): its components' routines are dropped, then
+// onDisable runs; showing it again runs onEnable (and start if it never ran) and starts nothing
+// that was dropped. Destroying: routines dropped, onDisable, onDestroy, for the whole subtree.
+// Timed calls (invokeLater) survive hiding and are skipped once the component is destroyed.
+// See Routine.h for what a dropped routine does.
 #include <functional>
 #include <string>
 #include <vector>

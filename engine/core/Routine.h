@@ -2,6 +2,19 @@
 // Resumable routines on C++20 coroutines. A routine belongs to a component and is resumed by the
 // world's scheduler when its wait is over. Write routines as member functions taking parameters by
 // value; never as capturing lambda coroutines.
+//
+// Ownership: a routine belongs to the component that started it and runs only while that
+// component is alive and its object is active in the hierarchy. Only the world's scheduler
+// resumes it, when its wait is over; the one exception is RoutineHandle::resumeNow, for the
+// owner's own code, which abandons the current wait. A routine awaiting another routine owns
+// that child: the child runs for the same component and stopping the parent stops the child.
+// What ends a routine: returning, an exception (logged), RoutineHandle::stop, the owner's
+// stopAllRoutines, hiding the owner's object, destroying the owner or its object. An ended
+// routine is dropped, not paused: it never runs again, its frame (locals included) is destroyed
+// once it is not running, and the operation it awaited is only let go: an HTTP transfer, a scene
+// load or a package open carries on unless someone aborts it. A routine that must cancel its
+// request keeps the transfer where its owner can reach it and aborts it in onDisable/onDestroy.
+// A stop from inside the routine takes effect when it next suspends.
 #include <coroutine>
 #include <functional>
 #include <memory>
