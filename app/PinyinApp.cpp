@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/AppTypes.h"
-#include "app/GLOBAL_CONST.h"
-#include "app/loadStatic.h"
+#include "frame/FrameTypes.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/loadStatic.h"
 #include "engine/EngineTypes.h"
 #include "engine/backend/Backend.h"
 #include "engine/host/HostBridge.h"
@@ -16,6 +16,7 @@
 #include "net/NetTypes.h"
 #include "content/ContentTypes.h"
 #include "lesson/LessonTypes.h"
+#include "lessons/LessonsTypes.h"
 #include "progress/ProgressTypes.h"
 #include "settings/SettingsTypes.h"
 
@@ -29,6 +30,7 @@ void registerAllTypes(engine::TypeRegistry& registry) {
   registerContentTypes(registry);
   registerSettingsTypes(registry);
   registerLessonTypes(registry);
+  registerLessonsTypes(registry);
 }
 
 PinyinApp::PinyinApp(AppOptions options, std::unique_ptr<engine::HostBridge> host) : options_(std::move(options)) {

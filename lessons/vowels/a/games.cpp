@@ -1,0 +1,92 @@
+#include "lessons/vowels/a/games.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "engine/ui/Widgets.h"
+#include "lesson/drawController.h"
+#include "lesson/touchControl.h"
+#include "lessons/vowels/a/main.h"
+#include "progress/goodGameMain.h"
+#include "progress/scoreMain.h"
+
+namespace pinyin::pinyinIndex::danyunmu::a::a08 {
+
+void a08main::rockIsClick() {
+  rockClickIsRight = true;
+  auto& player = vowels::playerOf(object());
+  player.setClip(selectRight);
+  player.play();
+  if (auto* t = touchControl::instance.get())
+    if (auto* rock = t->touchObj.get()) world().destroy(rock);
+  invokeLater(vowels::lengthOf(selectRight), [this] { openXieZi(); });
+}
+
+void a08main::openXieZi() {
+  if (auto* d = drawController::instance.get()) d->enAbeldDraw = true;
+}
+
+}  // namespace pinyin::pinyinIndex::danyunmu::a::a08
+
+namespace pinyin::pinyinIndex::danyunmu::a::a09 {
+
+namespace {
+// Stars still flying to the bar hold the rating back this long at most.
+constexpr double kMaxStarWait = 5;
+
+void askForDrag(engine::SceneObject& o) {
+  auto* m = main::instance.get();
+  auto& player = vowels::playerOf(o);
+  player.setClip(m ? m->mofashi_tuo_a : nullptr);
+  player.play();
+}
+}  // namespace
+
+void a09Main::start() { askForDrag(object()); }
+
+void touchCallback::start() { askForDrag(object()); }
+
+std::optional<size_t> touchCallback::praiseIndex(size_t count) {
+  if (count == 0) return std::nullopt;
+  if (count == 1) return 0;
+  return static_cast<size_t>(engine::Random::range(0, static_cast<int>(count) - 1));
+}
+
+void touchCallback::touchComp() {
+  if (arrived_) return;
+  arrived_ = true;
+  if (auto* t = targetPosi.get()) transform().setPosition(t->transform().position());
+  if (auto* image = object().getComponent<engine::Image>()) image->sprite = nullptr;
+  auto* parent = object().parent();
+  if (auto* s = parent ? parent->find("mofashi_juhe") : nullptr) s->setActive(true);
+  if (auto* m = main::instance.get())
+    if (auto i = praiseIndex(m->touchComp.size())) {
+      auto& player = vowels::playerOf(object());
+      player.setLoop(false);
+      player.setClip(m->touchComp[*i]);
+      player.play();
+    }
+  if (auto* s = parent ? parent->find("py_mofashi_a_comp") : nullptr) s->setActive(true);
+  startRoutine(openRating());
+}
+
+engine::Routine touchCallback::openRating() {
+  co_await engine::seconds(1.5);
+  if (auto* m = main::instance.get()) m->addTap();
+  vowels::giveStar();
+  // The rating shows every star given, so it waits for those still on their way to the bar.
+  double waited = 0;
+  while (waited < kMaxStarWait) {
+    auto* bar = scoreMain::instance.get();
+    if (!bar || bar->starsInFlight() == 0) break;
+    co_await engine::nextFrame();
+    waited += world().time().deltaTime();
+  }
+  auto* m = main::instance.get();
+  auto* screen = goodGameMain::instance.get();
+  auto* bar = scoreMain::instance.get();
+  engine::Scene* scene = world().activeScene();
+  if (screen && m)
+    screen->toggleGoodGame(bar ? bar->scoreNum : 0, m->speakTime, m->tapTime, scene ? scene->name() : "");
+}
+
+}  // namespace pinyin::pinyinIndex::danyunmu::a::a09
