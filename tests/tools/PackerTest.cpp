@@ -2,6 +2,7 @@
 #include <zip.h>
 
 #include <ctime>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Files.h"
@@ -167,10 +168,97 @@ TEST(Packer, MissingSourceRootIsAnError) {
   EXPECT_THROW(packAll(tmp / "nowhere", tmp / "out"), PackError);
 }
 
+// A scene naming shared media; the roots "repo" (recorded, drawn) and "gen" (generated).
+struct MediaSetup {
+  fs::path src, repo, gen;
+  PackOptions options;
+};
+
+MediaSetup makeMediaSource(const TempFolder& tmp, const std::string& clip) {
+  MediaSetup m{tmp / "src/07b", tmp / "repo", tmp / "gen", {}};
+  put(m.src / "07b.scene.json", R"({"name": "07b", "objects": [{"name": "n", "components": [
+      {"type": "AudioSource", "clip": ")" +
+                                    clip + R"("},
+      {"type": "X", "target": {"ref": "narration/not/media"}, "text": "narration 1/2"}]}]})");
+  m.options.mediaRoots = {m.repo, m.gen};
+  return m;
+}
+
+TEST(Packer, ReferencedMediaComeFromTheFirstPlaceThatHoldsThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // "root:path" written with the root's name as content
+    std::string entry;               // the archive entry for the reference
+    std::string from;                // whose bytes it holds
+  } cases[] = {
+      {"generated only", {"gen:narration/07b/hi.ogg"}, "narration/07b/hi.ogg", "gen"},
+      {"a recorded file wins over the generated one",
+       {"gen:narration/07b/hi.ogg", "repo:narration/07b/hi.wav"},
+       "narration/07b/hi.wav",
+       "repo"},
+      {"the package's own file wins",
+       {"gen:narration/07b/hi.ogg", "src:narration/07b/hi.ogg"},
+       "narration/07b/hi.ogg",
+       "src"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder tmp;
+    auto m = makeMediaSource(tmp, "narration/07b/hi");
+    std::map<std::string, fs::path> roots{{"src", m.src}, {"repo", m.repo}, {"gen", m.gen}};
+    for (const auto& f : c.files) {
+      auto colon = f.find(':');
+      put(roots[f.substr(0, colon)] / f.substr(colon + 1), f.substr(0, colon));
+    }
+    // Media nobody names stay out.
+    put(m.gen / "narration/07b/unused.ogg", "gen");
+    put(m.repo / "art/duck.svg", "repo");
+    packPackage(m.src, tmp / "out", m.options);
+    auto zip = engine::ZipArchive::open(tmp / "out/07b.tesmo");
+    ASSERT_TRUE(zip);
+    EXPECT_EQ(zip->entries(), (std::vector<std::string>{"07b.scene.json", c.entry}));
+    EXPECT_EQ(zip->read(c.entry), bytesOf(c.from));
+  }
+}
+
+TEST(Packer, AMissingReferenceFailsNamingTheSceneFileAndTheReference) {
+  struct Case {
+    std::string clip;
+    std::string message;
+  } cases[] = {
+      {"narration/07b/gone", "missing reference \"narration/07b/gone\""},
+      {"letters/ba1", "missing reference \"letters/ba1\""},
+      {"framwork/music/none", "missing reference \"framwork/music/none\""},
+      {"narration/../../secret", "bad reference \"narration/../../secret\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    TempFolder tmp;
+    auto m = makeMediaSource(tmp, c.clip);
+    m.options.builtinDir = fs::path(PINYIN_ASSETS_DIR) / "builtin";
+    try {
+      packPackage(m.src, tmp / "out", m.options);
+      ADD_FAILURE() << "packed";
+    } catch (const PackError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find((m.src / "07b.scene.json").string()), std::string::npos) << what;
+      EXPECT_NE(what.find(c.message), std::string::npos) << what;
+    }
+    EXPECT_FALSE(engine::files::exists(tmp / "out/07b.tesmo"));
+  }
+  // A built-in resource that exists passes.
+  TempFolder tmp;
+  auto m = makeMediaSource(tmp, "framwork/music/pinyin_bgm1");
+  m.options.builtinDir = fs::path(PINYIN_ASSETS_DIR) / "builtin";
+  EXPECT_EQ(packPackage(m.src, tmp / "out", m.options).media.size(), 0u);
+}
+
 TEST(Packer, EveryRealPackagePacksAndHoldsItsScene) {
   TempFolder tmp;
   fs::path root = fs::path(PINYIN_ASSETS_DIR) / "packages";
-  auto results = packAll(root, tmp / "out");
+  PackOptions options{{PINYIN_ASSETS_DIR, fs::path(PINYIN_BINARY_DIR) / "media"},
+                      fs::path(PINYIN_ASSETS_DIR) / "builtin"};
+  auto results = packAll(root, tmp / "out", options);
   ASSERT_FALSE(results.empty());
   for (const auto& r : results) {
     SCOPED_TRACE(r.name);
@@ -188,6 +276,7 @@ TEST(Packer, EveryRealPackagePacksAndHoldsItsScene) {
     ASSERT_TRUE(scene.is_object());
     EXPECT_EQ(scene.value("name", ""), r.name);
     EXPECT_EQ(engine::files::readText(tmp / "out" / (r.name + "Ver.conf")), versionFileText(r.version, r.sha256));
+    EXPECT_LT(r.size, kPackageSizeGoal);
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/ZipArchive.h"
+#include "engine/resources/AssetDecoder.h"
 
 namespace pinyin::pack {
 namespace fs = std::filesystem;
@@ -59,14 +61,58 @@ std::vector<std::string> listEntries(const fs::path& folder) {
   return names;
 }
 
-void checkScene(const std::string& name, std::span<const uint8_t> bytes, const fs::path& file) {
+nlohmann::json checkScene(const std::string& name, std::span<const uint8_t> bytes, const fs::path& file) {
   auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) throw PackError(file.string() + ": not a JSON object");
   if (!j.contains("objects") || !j["objects"].is_array()) throw PackError(file.string() + ": no \"objects\" array");
   if (j.contains("name") && j["name"] != name) throw PackError(file.string() + ": scene name must be \"" + name + "\"");
+  return j;
+}
+
+const std::string kBuiltinPrefix = "framwork/";
+
+bool isMediaReference(const std::string& s) {
+  for (const auto& f : mediaFolders())
+    if (s.size() > f.size() + 1 && s.starts_with(f) && s[f.size()] == '/') return true;
+  return false;
+}
+
+// Every media and built-in reference of a scene, sorted, once each.
+void collectReferences(const nlohmann::json& v, std::vector<std::string>& out) {
+  if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (it.key() != "ref") collectReferences(it.value(), out);
+  } else if (v.is_array()) {
+    for (const auto& e : v) collectReferences(e, out);
+  } else if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    if (isMediaReference(s) || s.starts_with(kBuiltinPrefix)) out.push_back(s);
+  }
+}
+
+// The file PATH.EXT under root for the first resource extension that exists.
+std::optional<std::string> findResource(const fs::path& root, const std::string& path) {
+  std::error_code ec;
+  for (const auto& ext : engine::assetExtensions()) {
+    std::string name = path + "." + ext;
+    if (fs::is_regular_file(root / name, ec)) return name;
+  }
+  return std::nullopt;
+}
+
+bool safeReference(const std::string& ref) {
+  if (ref.find('\\') != std::string::npos || ref.ends_with("/")) return false;
+  for (const auto& part : fs::path(ref))
+    if (part == ".." || part == "." || part.empty()) return false;
+  return true;
 }
 
 }  // namespace
+
+const std::vector<std::string>& mediaFolders() {
+  static const std::vector<std::string> folders{"art", "letters", "narration", "video"};
+  return folders;
+}
 
 std::string sha256Hex(std::span<const uint8_t> bytes) {
   unsigned char md[EVP_MAX_MD_SIZE];
@@ -98,7 +144,7 @@ int readManifestVersion(const fs::path& manifest) {
   return v.get<int>();
 }
 
-PackResult packPackage(const fs::path& sourceFolder, const fs::path& outDir) {
+PackResult packPackage(const fs::path& sourceFolder, const fs::path& outDir, const PackOptions& options) {
   PackResult r;
   r.name = sourceFolder.filename().string();
   if (!isValidName(r.name)) throw PackError("bad package name (letters, digits, '_', '-'): " + sourceFolder.string());
@@ -112,6 +158,41 @@ PackResult packPackage(const fs::path& sourceFolder, const fs::path& outDir) {
     if (n != sceneEntry && n.ends_with(kSceneSuffix))
       throw PackError("a package holds one scene; extra scene file " + (sourceFolder / n).string());
 
+  // The shared media the scene names join the folder's own files.
+  const fs::path sceneFile = sourceFolder / sceneEntry;
+  auto scene = checkScene(r.name, readOrThrow(sceneFile), sceneFile);
+  std::vector<std::string> refs;
+  collectReferences(scene, refs);
+  std::sort(refs.begin(), refs.end());
+  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+  std::vector<std::pair<std::string, fs::path>> sources;  // entry name -> file
+  for (const auto& n : names) sources.emplace_back(n, sourceFolder / n);
+  for (const auto& ref : refs) {
+    if (!safeReference(ref)) throw PackError(sceneFile.string() + ": bad reference \"" + ref + "\"");
+    if (ref.starts_with(kBuiltinPrefix)) {
+      std::error_code ec;
+      if (!options.builtinDir.empty() && !findResource(options.builtinDir, ref) &&
+          !fs::is_directory(options.builtinDir / ref, ec))
+        throw PackError(sceneFile.string() + ": missing reference \"" + ref + "\" (no such built-in resource in " +
+                        options.builtinDir.string() + ")");
+      continue;
+    }
+    if (findResource(sourceFolder, ref)) continue;  // the folder's own file, already listed
+    std::string looked = sourceFolder.string();
+    bool found = false;
+    for (const auto& root : options.mediaRoots) {
+      if (auto name = findResource(root, ref)) {
+        sources.emplace_back(*name, root / *name);
+        r.media.push_back(*name);
+        found = true;
+        break;
+      }
+      looked += ", " + root.string();
+    }
+    if (!found) throw PackError(sceneFile.string() + ": missing reference \"" + ref + "\" (looked in " + looked + ")");
+  }
+  std::sort(sources.begin(), sources.end());
+
   // Build into a hidden temporary file, then compare with what is there.
   const fs::path target = outDir / (r.name + ".tesmo");
   const fs::path versionFile = outDir / (r.name + "Ver.conf");
@@ -120,9 +201,8 @@ PackResult packPackage(const fs::path& sourceFolder, const fs::path& outDir) {
   fs::create_directories(outDir, ec);
   if (ec) throw PackError("cannot create " + outDir.string() + ": " + ec.message());
   engine::ZipWriter zip(scratch);
-  for (const auto& n : names) {
-    auto bytes = readOrThrow(sourceFolder / n);
-    if (n == sceneEntry) checkScene(r.name, bytes, sourceFolder / n);
+  for (const auto& [n, file] : sources) {
+    auto bytes = readOrThrow(file);
     if (!zip.add(n, bytes)) throw PackError("cannot add entry " + n + " to " + r.name);
   }
   std::string err;
@@ -131,6 +211,7 @@ PackResult packPackage(const fs::path& sourceFolder, const fs::path& outDir) {
   fs::remove(scratch, ec);
   if (!packed) throw PackError("cannot read back " + scratch.string());
   r.sha256 = sha256Hex(*packed);
+  r.size = packed->size();
 
   bool same = false;
   if (engine::files::exists(target))
@@ -150,7 +231,7 @@ PackResult packPackage(const fs::path& sourceFolder, const fs::path& outDir) {
   return r;
 }
 
-std::vector<PackResult> packAll(const fs::path& sourceRoot, const fs::path& outDir) {
+std::vector<PackResult> packAll(const fs::path& sourceRoot, const fs::path& outDir, const PackOptions& options) {
   std::error_code ec;
   if (!fs::is_directory(sourceRoot, ec)) throw PackError("not a folder: " + sourceRoot.string());
   std::vector<fs::path> folders;
@@ -159,7 +240,7 @@ std::vector<PackResult> packAll(const fs::path& sourceRoot, const fs::path& outD
   if (ec) throw PackError("cannot list " + sourceRoot.string() + ": " + ec.message());
   std::sort(folders.begin(), folders.end());
   std::vector<PackResult> results;
-  for (const auto& f : folders) results.push_back(packPackage(f, outDir));
+  for (const auto& f : folders) results.push_back(packPackage(f, outDir, options));
   return results;
 }
 

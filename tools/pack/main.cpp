@@ -1,26 +1,69 @@
-// pinyin-pack SRC_DIR OUT_DIR: packs every package source folder of SRC_DIR into OUT_DIR.
+// pinyin-pack SRC_DIR OUT_DIR [--media DIR]... [--builtin DIR]: packs every package source folder
+// of SRC_DIR into OUT_DIR, taking the media the scenes name from the media folders in order, and
+// reports every package's size and the content folder's.
+#include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "tools/pack/Packer.h"
 
+namespace {
+
+std::string megabytes(uintmax_t bytes) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return buf;
+}
+
+uintmax_t folderSize(const std::filesystem::path& dir) {
+  uintmax_t total = 0;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) total += it->file_size(ec);
+  return total;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: pinyin-pack SRC_DIR OUT_DIR\n";
+  pinyin::pack::PackOptions options;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if ((a == "--media" || a == "--builtin") && i + 1 < argc) {
+      if (a == "--media")
+        options.mediaRoots.emplace_back(argv[++i]);
+      else
+        options.builtinDir = argv[++i];
+    } else {
+      positional.emplace_back(a);
+    }
+  }
+  if (positional.size() != 2) {
+    std::cerr << "usage: pinyin-pack SRC_DIR OUT_DIR [--media DIR]... [--builtin DIR]\n";
     return 2;
   }
+  const std::string& out = positional[1];
   try {
-    auto results = pinyin::pack::packAll(argv[1], argv[2]);
+    auto results = pinyin::pack::packAll(positional[0], out, options);
     int written = 0;
+    uintmax_t packages = 0;
     for (const auto& r : results) {
+      packages += r.size;
       if (r.packageWritten || r.versionWritten) {
         ++written;
         std::cout << "pinyin-pack: " << r.name << " version " << r.version << " sha256 " << r.sha256 << "\n";
       }
+      std::cout << "pinyin-pack: " << r.name << " " << r.size << " bytes, " << r.media.size() << " media files\n";
+      if (r.size > pinyin::pack::kPackageSizeGoal)
+        std::cerr << "pinyin-pack: warning: " << r.name << " is " << megabytes(r.size) << ", over "
+                  << megabytes(pinyin::pack::kPackageSizeGoal) << "\n";
       if (r.versionNotRaised)
         std::cerr << "pinyin-pack: warning: " << r.name << " changed but its version is still " << r.version
                   << "; apps holding version " << r.version << " keep their old copy\n";
     }
-    std::cout << "pinyin-pack: " << results.size() << " packages in " << argv[2] << ", " << written << " updated\n";
+    std::cout << "pinyin-pack: " << results.size() << " packages in " << out << ", " << written << " updated; packages "
+              << megabytes(packages) << ", content folder " << megabytes(folderSize(out)) << "\n";
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "pinyin-pack: error: " << e.what() << "\n";
