@@ -7,7 +7,7 @@ pkgs=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libzip-dev zipcmp zipmerge ziptool libcpp-httplib-dev libssl-dev libpq-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-sil-andika
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   python3 espeak-ng fluidsynth fluid-soundfont-gm
   "$@"
