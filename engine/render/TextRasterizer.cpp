@@ -14,11 +14,16 @@ std::filesystem::path TextRasterizer::defaultFontFile() {
   return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 }
 
+std::filesystem::path TextRasterizer::lettersFontFile() {
+  return "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+}
+
 void TextRasterizer::FontCloser::operator()(void* font) const { TTF_CloseFont(static_cast<TTF_Font*>(font)); }
 
 size_t TextRasterizer::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>()(std::get<3>(k));
-  for (int v : {std::get<0>(k), std::get<1>(k), std::get<2>(k)}) h = h * 1000003u ^ static_cast<size_t>(v);
+  for (int v : {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<4>(k)})
+    h = h * 1000003u ^ static_cast<size_t>(v);
   return h;
 }
 
@@ -34,17 +39,41 @@ TextRasterizer::~TextRasterizer() {
   if (ttfReady_) TTF_Quit();
 }
 
-void* TextRasterizer::font(int pixelSize) {
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second.get();
+void* TextRasterizer::font(int slot, int pixelSize) {
+  if (auto it = fonts_.find({slot, pixelSize}); it != fonts_.end()) return it->second.get();
   if (!ttfReady_) return nullptr;
-  TTF_Font* f = TTF_OpenFontIndex(file_.c_str(), pixelSize, face_);
+  const std::filesystem::path file = slot == 1 ? lettersFontFile() : file_;
+  TTF_Font* f = TTF_OpenFontIndex(file.c_str(), pixelSize, slot == 1 ? 0 : face_);
   if (!f) {
-    if (!warned_) Log::error("font not available: " + file_.string() + " (" + TTF_GetError() + ")");
-    warned_ = true;
+    if (!warned_[slot]) Log::error("font not available: " + file.string() + " (" + TTF_GetError() + ")");
+    warned_[slot] = true;
     return nullptr;
   }
-  fonts_.emplace(pixelSize, std::unique_ptr<void, FontCloser>(f));
+  fonts_.emplace(std::pair{slot, pixelSize}, std::unique_ptr<void, FontCloser>(f));
   return f;
+}
+
+int TextRasterizer::slotFor(std::string_view text, int pixelSize, std::string_view name) {
+  if (name != kLettersFont) return 0;
+  auto* f = static_cast<TTF_Font*>(font(1, pixelSize));
+  if (!f) return 0;
+  // UTF-8 decoded leniently: a malformed byte counts as a character the font lacks.
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > text.size()) return 0;
+    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (int k = 1; k < len; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += static_cast<size_t>(len);
+    if (cp != '\n' && cp != '\r' && !TTF_GlyphIsProvided32(f, cp)) return 0;
+  }
+  return 1;
+}
+
+int TextRasterizer::baseline(int pixelSize, std::string_view name) {
+  if (pixelSize <= 0) return 0;
+  auto* f = static_cast<TTF_Font*>(font(name == kLettersFont ? 1 : 0, pixelSize));
+  return f ? TTF_FontAscent(f) : 0;
 }
 
 std::string TextRasterizer::stripTags(std::string_view text) {
@@ -68,9 +97,11 @@ std::string TextRasterizer::stripTags(std::string_view text) {
   return out;
 }
 
-const raster::Mask* TextRasterizer::render(std::string_view text, int pixelSize, int wrapWidth, int lineAlign) {
+const raster::Mask* TextRasterizer::render(std::string_view text, int pixelSize, int wrapWidth, int lineAlign,
+                                           std::string_view fontName) {
   if (text.empty() || pixelSize <= 0) return nullptr;
-  Key key{pixelSize, std::max(wrapWidth, 0), std::clamp(lineAlign, 0, 2), std::string(text)};
+  const int slot = slotFor(text, pixelSize, fontName);
+  Key key{pixelSize, std::max(wrapWidth, 0), std::clamp(lineAlign, 0, 2), std::string(text), slot};
   if (auto it = masks_.find(key); it != masks_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second.use);
     return it->second.mask.width > 0 ? &it->second.mask : nullptr;
@@ -79,7 +110,7 @@ const raster::Mask* TextRasterizer::render(std::string_view text, int pixelSize,
   std::string plain = stripTags(text);
   // SDL_ttf fails on text made only of line breaks; such text draws nothing anyway.
   bool drawable = plain.find_first_not_of("\r\n") != std::string::npos;
-  if (auto* f = static_cast<TTF_Font*>(drawable ? font(pixelSize) : nullptr)) {
+  if (auto* f = static_cast<TTF_Font*>(drawable ? font(slot, pixelSize) : nullptr)) {
     TTF_SetFontWrappedAlign(f, std::get<2>(key));
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, plain.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(std::get<1>(key)));
