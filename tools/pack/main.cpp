@@ -15,11 +15,21 @@ std::string megabytes(uintmax_t bytes) {
   return buf;
 }
 
-uintmax_t folderSize(const std::filesystem::path& dir) {
+// What the resource host serves from the folder: packages, version files and the update
+// metadata folders (the build tree may keep other things there).
+uintmax_t servedSize(const std::filesystem::path& dir) {
   uintmax_t total = 0;
   std::error_code ec;
-  for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) total += it->file_size(ec);
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (it->is_regular_file(ec) && (name.ends_with(".tesmo") || name.ends_with(".conf"))) {
+      total += it->file_size(ec);
+    } else if (it->is_directory(ec) && name.starts_with("packageFor")) {
+      for (std::filesystem::recursive_directory_iterator sub(it->path(), ec), subEnd; !ec && sub != subEnd;
+           sub.increment(ec))
+        if (sub->is_regular_file(ec)) total += sub->file_size(ec);
+    }
+  }
   return total;
 }
 
@@ -63,7 +73,7 @@ int main(int argc, char** argv) {
                   << "; apps holding version " << r.version << " keep their old copy\n";
     }
     std::cout << "pinyin-pack: " << results.size() << " packages in " << out << ", " << written << " updated; packages "
-              << megabytes(packages) << ", content folder " << megabytes(folderSize(out)) << "\n";
+              << megabytes(packages) << ", served content " << megabytes(servedSize(out)) << "\n";
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "pinyin-pack: error: " << e.what() << "\n";
