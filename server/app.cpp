@@ -1,12 +1,13 @@
 #include "server/app.hpp"
 
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
 #include "server/pages.hpp"
 #include "server/progress_text.hpp"
 #include "server/random.hpp"
 #include "server/validate.hpp"
-
-#include <httplib.h>
-#include <nlohmann/json.hpp>
 
 namespace pinyin::server {
 
@@ -85,7 +86,8 @@ std::optional<std::string> queryOrBody(const httplib::Request &req, const std::s
 }
 
 // Runs a handler, turning ErrorReply into the reply.
-template <class F> httplib::Server::Handler guarded(F handler) {
+template <class F>
+httplib::Server::Handler guarded(F handler) {
   return [handler](const httplib::Request &req, httplib::Response &res) {
     try {
       handler(req, res);
@@ -95,28 +97,18 @@ template <class F> httplib::Server::Handler guarded(F handler) {
   };
 }
 
-} // namespace
+}  // namespace
 
 App::App(AppConfig config, Store &store, StaticFiles files, Providers providers, Log &log, Clock clock)
-    : config_(std::move(config)), store_(store), files_(std::move(files)), providers_(std::move(providers)),
-      log_(log), clock_(std::move(clock)) {}
-
-void App::prepareSocket(httplib::Server &server) {
-  server.set_tcp_nodelay(true); // headers and body go out in separate writes
-  // Address reuse only: a restart may bind over connections in TIME_WAIT, but a port another
-  // process listens on is refused (the library's default, SO_REUSEPORT, would share it).
-  server.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-  });
-}
+    : config_(std::move(config)),
+      store_(store),
+      files_(std::move(files)),
+      providers_(std::move(providers)),
+      log_(log),
+      clock_(std::move(clock)) {}
 
 void App::install(httplib::Server &server) {
   server.set_payload_max_length(kMaxBodyBytes);
-  server.set_keep_alive_max_count(1000);
-  server.new_task_queue = [threads = config_.threads] {
-    return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-  };
 
   server.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
     currentError.clear();
@@ -156,82 +148,84 @@ void App::install(httplib::Server &server) {
   // --- sign-in -------------------------------------------------------------
 
   server.Get("/mp/auth", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    std::string code = req.get_param_value("code");
-    if (code.empty() || code.size() > 256) throw ErrorReply{400, "code is empty or too long"};
-    for (unsigned char c : code)
-      if (c <= 0x20 || c >= 0x7f) throw ErrorReply{400, "code is not printable"};
-    if (!providers_.wechat) throw ErrorReply{503, "wechat sign-in is not enabled"};
-    std::optional<Identity> identity;
-    try {
-      identity = providers_.wechat->exchange(code);
-    } catch (const std::exception &e) {
-      throw ErrorReply{502, std::string("wechat exchange failed: ") + e.what()};
-    }
-    if (!identity) throw ErrorReply{401, "code refused"};
-    if (!validOpenid(identity->openid)) throw ErrorReply{502, "wechat gave an unusable openid"};
-    if (!validNickname(identity->nickname)) identity->nickname.clear();
-    if (!validUrl(identity->url)) identity->url.clear();
-    User user = store_.signIn(NewUser{identity->openid, UserSource::wechat, identity->nickname, identity->url},
-                              clock_());
-    res.set_content(dump(json::array({userJson(user)})), kJson);
-  }));
+               std::string code = req.get_param_value("code");
+               if (code.empty() || code.size() > 256) throw ErrorReply{400, "code is empty or too long"};
+               for (unsigned char c : code)
+                 if (c <= 0x20 || c >= 0x7f) throw ErrorReply{400, "code is not printable"};
+               if (!providers_.wechat) throw ErrorReply{503, "wechat sign-in is not enabled"};
+               std::optional<Identity> identity;
+               try {
+                 identity = providers_.wechat->exchange(code);
+               } catch (const std::exception &e) {
+                 throw ErrorReply{502, std::string("wechat exchange failed: ") + e.what()};
+               }
+               if (!identity) throw ErrorReply{401, "code refused"};
+               if (!validOpenid(identity->openid)) throw ErrorReply{502, "wechat gave an unusable openid"};
+               if (!validNickname(identity->nickname)) identity->nickname.clear();
+               if (!validUrl(identity->url)) identity->url.clear();
+               User user = store_.signIn(
+                   NewUser{identity->openid, UserSource::wechat, identity->nickname, identity->url}, clock_());
+               res.set_content(dump(json::array({userJson(user)})), kJson);
+             }));
 
   server.Post("/game/user/insertUser", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    json body = parseBody(req);
-    NewUser user;
-    user.openid = member(body, "openid");
-    user.source = UserSource::huawei;
-    user.nickname = member(body, "nickname", "");
-    user.url = member(body, "url", "");
-    if (!validOpenid(user.openid)) throw ErrorReply{400, "openid is empty, too long or not printable"};
-    if (!validNickname(user.nickname)) throw ErrorReply{400, "nickname is too long or holds control characters"};
-    if (!validUrl(user.url)) throw ErrorReply{400, "url is not an http address"};
-    res.set_content(dump(userJson(store_.signIn(user, clock_()))), kJson);
-  }));
+                json body = parseBody(req);
+                NewUser user;
+                user.openid = member(body, "openid");
+                user.source = UserSource::huawei;
+                user.nickname = member(body, "nickname", "");
+                user.url = member(body, "url", "");
+                if (!validOpenid(user.openid)) throw ErrorReply{400, "openid is empty, too long or not printable"};
+                if (!validNickname(user.nickname))
+                  throw ErrorReply{400, "nickname is too long or holds control characters"};
+                if (!validUrl(user.url)) throw ErrorReply{400, "url is not an http address"};
+                res.set_content(dump(userJson(store_.signIn(user, clock_()))), kJson);
+              }));
 
   server.Get("/game/user/getUserByOpenid", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    auto user = store_.findUser(requireOpenid(req));
-    if (!user) throw ErrorReply{404, "no such user"};
-    res.set_content(dump(json::array({userJson(*user)})), kJson);
-  }));
+               auto user = store_.findUser(requireOpenid(req));
+               if (!user) throw ErrorReply{404, "no such user"};
+               res.set_content(dump(json::array({userJson(*user)})), kJson);
+             }));
 
   server.Get("/game/user/getUserByJifen", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    if (!store_.findUser(requireOpenid(req))) throw ErrorReply{404, "no such user"};
-    json rows = json::array();
-    for (const LeaderRow &row : store_.leaderboard(config_.leaderboardRows))
-      rows.push_back(json{{"url", row.url}, {"nickname", row.nickname}, {"star", row.star}});
-    res.set_content(dump(rows), kJson);
-  }));
+               if (!store_.findUser(requireOpenid(req))) throw ErrorReply{404, "no such user"};
+               json rows = json::array();
+               for (const LeaderRow &row : store_.leaderboard(config_.leaderboardRows))
+                 rows.push_back(json{{"url", row.url}, {"nickname", row.nickname}, {"star", row.star}});
+               res.set_content(dump(rows), kJson);
+             }));
 
   // --- phone codes -----------------------------------------------------------
 
   server.Get("/game/game/getNewCodeByMobile", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    std::string mobile = req.get_param_value("mobile");
-    if (!validMobile(mobile)) throw ErrorReply{400, "mobile is not an 11-digit number"};
-    if (req.has_param("userType")) {
-      std::string type = req.get_param_value("userType");
-      if (type.size() != 1 || type[0] < '0' || type[0] > '3') throw ErrorReply{400, "userType is not 0 to 3"};
-    }
-    if (!providers_.text) throw ErrorReply{503, "text messages are not enabled"};
-    std::string code = config_.fixedPhoneCode.value_or(randomDigits(6));
-    if (store_.issueCode(mobile, code, clock_(), config_.codes) == CodeIssue::tooSoon)
-      throw ErrorReply{429, "a code was sent to this number less than a minute ago"};
-    if (!providers_.text->send(mobile, code))
-      throw ErrorReply{502, "text message to " + maskMobile(mobile) + " could not be sent"};
-    res.set_content(dump(json{{"sent", true}}), kJson);
-  }));
+               std::string mobile = req.get_param_value("mobile");
+               if (!validMobile(mobile)) throw ErrorReply{400, "mobile is not an 11-digit number"};
+               if (req.has_param("userType")) {
+                 std::string type = req.get_param_value("userType");
+                 if (type.size() != 1 || type[0] < '0' || type[0] > '3')
+                   throw ErrorReply{400, "userType is not 0 to 3"};
+               }
+               if (!providers_.text) throw ErrorReply{503, "text messages are not enabled"};
+               std::string code = config_.fixedPhoneCode.value_or(randomDigits(6));
+               if (store_.issueCode(mobile, code, clock_(), config_.codes) == CodeIssue::tooSoon)
+                 throw ErrorReply{429, "a code was sent to this number less than a minute ago"};
+               if (!providers_.text->send(mobile, code))
+                 throw ErrorReply{502, "text message to " + maskMobile(mobile) + " could not be sent"};
+               res.set_content(dump(json{{"sent", true}}), kJson);
+             }));
 
   server.Post("/game/game/updataByMobileCode", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    std::string mobile = queryOrBody(req, "mobile").value_or("");
-    std::string code = queryOrBody(req, "code").value_or("");
-    if (!validMobile(mobile)) throw ErrorReply{400, "mobile is not an 11-digit number"};
-    if (code.empty() || code.size() > 16) throw ErrorReply{400, "code is empty or too long"};
-    res.set_content("", kText); // a wrong code is an empty 200 reply
-    if (!validPhoneCode(code)) return;
-    if (store_.checkCode(mobile, code, clock_(), config_.codes) != CodeCheck::accepted) return;
-    User user = store_.phoneUser(mobile, randomHex(16), maskMobile(mobile), clock_());
-    res.set_content(dump(userJson(user)), kJson);
-  }));
+                std::string mobile = queryOrBody(req, "mobile").value_or("");
+                std::string code = queryOrBody(req, "code").value_or("");
+                if (!validMobile(mobile)) throw ErrorReply{400, "mobile is not an 11-digit number"};
+                if (code.empty() || code.size() > 16) throw ErrorReply{400, "code is empty or too long"};
+                res.set_content("", kText);  // a wrong code is an empty 200 reply
+                if (!validPhoneCode(code)) return;
+                if (store_.checkCode(mobile, code, clock_(), config_.codes) != CodeCheck::accepted) return;
+                User user = store_.phoneUser(mobile, randomHex(16), maskMobile(mobile), clock_());
+                res.set_content(dump(userJson(user)), kJson);
+              }));
 
   // --- progress --------------------------------------------------------------
 
@@ -251,51 +245,54 @@ void App::install(httplib::Server &server) {
              guarded([this](const httplib::Request &req, httplib::Response &res) {
                StoredProgress stored = store_.loadProgress(requireOpenid(req));
                switch (stored.state) {
-               case ProgressLookup::noUser: throw ErrorReply{404, "no such user"};
-               case ProgressLookup::noRecord: res.set_content("", kText); break;
-               case ProgressLookup::found:
-                 res.set_content(progressReply(stored.userId, stored.progress, stored.star), kJson);
-                 break;
+                 case ProgressLookup::noUser:
+                   throw ErrorReply{404, "no such user"};
+                 case ProgressLookup::noRecord:
+                   res.set_content("", kText);
+                   break;
+                 case ProgressLookup::found:
+                   res.set_content(progressReply(stored.userId, stored.progress, stored.star), kJson);
+                   break;
                }
              }));
 
   // --- development sign-in ---------------------------------------------------
 
   server.Get("/dev/wxcode", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    if (!providers_.dev) throw ErrorReply{404, "not found"};
-    std::string account = req.get_param_value("account");
-    if (!validAccountName(account)) throw ErrorReply{400, "account is not 1 to 32 of A-Z a-z 0-9 _ -"};
-    res.set_content(providers_.dev->wechatCode(account), kText);
-  }));
+               if (!providers_.dev) throw ErrorReply{404, "not found"};
+               std::string account = req.get_param_value("account");
+               if (!validAccountName(account)) throw ErrorReply{400, "account is not 1 to 32 of A-Z a-z 0-9 _ -"};
+               res.set_content(providers_.dev->wechatCode(account), kText);
+             }));
 
   server.Get("/dev/hwidentity", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    if (!providers_.dev) throw ErrorReply{404, "not found"};
-    std::string account = req.get_param_value("account");
-    if (!validAccountName(account)) throw ErrorReply{400, "account is not 1 to 32 of A-Z a-z 0-9 _ -"};
-    res.set_content(providers_.dev->huaweiIdentity(account), kText);
-  }));
+               if (!providers_.dev) throw ErrorReply{404, "not found"};
+               std::string account = req.get_param_value("account");
+               if (!validAccountName(account)) throw ErrorReply{400, "account is not 1 to 32 of A-Z a-z 0-9 _ -"};
+               res.set_content(providers_.dev->huaweiIdentity(account), kText);
+             }));
 
   // --- static files ----------------------------------------------------------
 
   server.Get("/res/(.*)", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    auto file = files_.resolve(req.matches[1].str());
-    if (!file || !StaticFiles::send(*file, req, res)) throw ErrorReply{404, "not found"};
-  }));
+               auto file = files_.resolve(req.matches[1].str());
+               if (!file || !StaticFiles::send(*file, req, res)) throw ErrorReply{404, "not found"};
+             }));
 
   server.Get("/pages/(.*)", guarded([this](const httplib::Request &req, httplib::Response &res) {
-    std::string name = req.matches[1].str();
-    if (auto file = files_.resolve("pages/" + name); file && StaticFiles::send(*file, req, res)) return;
-    const char *html = "text/html; charset=utf-8";
-    if (name == "privacy.html") {
-      res.set_content(std::string(kPrivacyHtml), html);
-    } else if (name == "user.html") {
-      res.set_content(std::string(kUserHtml), html);
-    } else if (name == "avatar.png") {
-      res.set_content(std::string(kAvatarPng), "image/png");
-    } else {
-      throw ErrorReply{404, "not found"};
-    }
-  }));
+               std::string name = req.matches[1].str();
+               if (auto file = files_.resolve("pages/" + name); file && StaticFiles::send(*file, req, res)) return;
+               const char *html = "text/html; charset=utf-8";
+               if (name == "privacy.html") {
+                 res.set_content(std::string(kPrivacyHtml), html);
+               } else if (name == "user.html") {
+                 res.set_content(std::string(kUserHtml), html);
+               } else if (name == "avatar.png") {
+                 res.set_content(std::string(kAvatarPng), "image/png");
+               } else {
+                 throw ErrorReply{404, "not found"};
+               }
+             }));
 }
 
-} // namespace pinyin::server
+}  // namespace pinyin::server

@@ -1,16 +1,18 @@
 // pinyin-server: the app server and static resource host.
-#include "server/app.hpp"
-#include "server/options.hpp"
-
 #include <httplib.h>
+#include <pthread.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <pthread.h>
 #include <thread>
+
+#include "server/app.hpp"
+#include "server/front.hpp"
+#include "server/options.hpp"
 
 using namespace pinyin::server;
 
@@ -33,18 +35,27 @@ int main(int argc, char **argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  // Every open connection is a descriptor: take what the system allows.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+
   Log log;
   try {
     Clock clock = systemClock();
-    httplib::Server server;
-    App::prepareSocket(server);
-    int port = opt.port;
+    Router server;
+    FrontLimits limits;
+    limits.threads = opt.threads;
+    limits.perAddress = opt.perAddress;
+    limits.maxBodyBytes = kMaxBodyBytes;
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+      limits.maxConnections =
+          static_cast<int>(std::min<rlim_t>(files.rlim_cur > 64 ? files.rlim_cur - 64 : 1, 1'000'000));
+    Front front(server, log, limits);
     errno = 0;
-    if (port == 0) {
-      port = server.bind_to_any_port(opt.host);
-    } else if (!server.bind_to_port(opt.host, port)) {
-      port = -1;
-    }
+    int port = front.bind(opt.host, opt.port);
     if (port <= 0) {
       int error = errno;
       std::string where = opt.host + ":" + std::to_string(opt.port);
@@ -83,7 +94,6 @@ int main(int argc, char **argv) {
 
     AppConfig config;
     config.fixedPhoneCode = opt.devCode;
-    config.threads = opt.threads;
     App app(config, *store, StaticFiles(opt.content), providers, log, clock);
     app.install(server);
 
@@ -91,7 +101,7 @@ int main(int argc, char **argv) {
       int signal = 0;
       sigwait(&stopSignals, &signal);
       if (signal != 0) log.info("stopping on signal " + std::to_string(signal));
-      server.stop();
+      front.stop();
     });
 
     log.info("listening on " + base + " storage " + describeStore(opt.db) + " schema " +
@@ -100,9 +110,9 @@ int main(int argc, char **argv) {
              (providers.text && !opt.dev ? " sms" : ""));
     bool loopback = opt.host == "127.0.0.1" || opt.host == "localhost" || opt.host == "::1";
     if (opt.dev && !loopback) log.error("dev mode on " + opt.host + ": anyone who reaches it can sign in as anyone");
-    bool ok = server.listen_after_bind();
+    bool ok = front.run();
     if (watcher.joinable()) {
-      pthread_kill(watcher.native_handle(), SIGTERM); // wake it when listen ended on its own
+      pthread_kill(watcher.native_handle(), SIGTERM);  // wake it when listen ended on its own
       watcher.join();
     }
     log.info("stopped");

@@ -9,7 +9,8 @@ const char *const kUsage = R"(usage: pinyin-server [options]
   --db SPEC           storage: a SQLite file (default pinyin-server.db), or a PostgreSQL
                       URI postgresql://... or pg:CONNINFO
   --content DIR       folder served under /res/ (pages/ inside it overrides /pages/)
-  --threads N         request threads, 1 to 1024 (default 32); each open connection holds one
+  --threads N         request threads, 1 to 1024 (default 32); idle connections hold none
+  --per-address N     open connections from one client address, 1 to 65536 (default 256)
   --dev               development sign-in: /dev/wxcode, /dev/hwidentity, codes to the log
   --dev-code DIGITS   with --dev: every text-message code is these six digits
   --wechat            WeChat code exchange (PINYIN_WECHAT_APPID, PINYIN_WECHAT_SECRET)
@@ -33,7 +34,7 @@ bool parseListen(const std::string &text, Options &out) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string> &args) {
   ParsedOptions parsed;
@@ -56,8 +57,8 @@ ParsedOptions parseOptions(const std::vector<std::string> &args) {
       o.wechat = true;
     } else if (arg == "--sms") {
       o.sms = true;
-    } else if (arg == "--listen" || arg == "--db" || arg == "--content" || arg == "--dev-code" ||
-               arg == "--threads") {
+    } else if (arg == "--listen" || arg == "--db" || arg == "--content" || arg == "--dev-code" || arg == "--threads" ||
+               arg == "--per-address") {
       auto v = value();
       if (!v || v->empty()) return error(arg + " needs a value");
       if (arg == "--listen") {
@@ -70,6 +71,10 @@ ParsedOptions parseOptions(const std::vector<std::string> &args) {
         if (!allDigits(*v) || v->size() > 4 || std::stoi(*v) < 1 || std::stoi(*v) > 1024)
           return error("--threads wants a number from 1 to 1024");
         o.threads = std::stoi(*v);
+      } else if (arg == "--per-address") {
+        if (!allDigits(*v) || v->size() > 5 || std::stoi(*v) < 1 || std::stoi(*v) > 65536)
+          return error("--per-address wants a number from 1 to 65536");
+        o.perAddress = std::stoi(*v);
       } else {
         if (!validPhoneCode(*v)) return error("--dev-code wants six digits");
         o.devCode = *v;
@@ -90,4 +95,4 @@ std::string baseUrl(const std::string &host, int port) {
   return "http://" + shown + ":" + std::to_string(port);
 }
 
-} // namespace pinyin::server
+}  // namespace pinyin::server

@@ -1,7 +1,6 @@
 #include "server/progress_text.hpp"
 
 #include <nlohmann/json.hpp>
-
 #include <set>
 #include <vector>
 
@@ -24,7 +23,7 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> progressTextProblem(std::string_view text) {
   if (text.empty()) return "progress is empty";
@@ -68,7 +67,8 @@ std::int64_t countLessons(std::string_view text) {
 std::string progressReply(std::int64_t userId, std::string_view progress, std::int64_t star) {
   // nlohmann::json keeps members sorted by name: id, progress, star.
   nlohmann::json reply = {{"id", userId}, {"progress", std::string(progress)}, {"star", star}};
-  return reply.dump();
+  // A row stored by other means may hold bytes that are not UTF-8: they come back as U+FFFD.
+  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-} // namespace pinyin::server
+}  // namespace pinyin::server

@@ -1,17 +1,18 @@
 #pragma once
-// SQLite storage: one WAL-mode database file, one connection behind a mutex.
-#include "server/store.hpp"
-
+// SQLite storage: one WAL-mode database file. Reads run on connections of their own, in
+// parallel; writes go through one writer connection, and progress uploads that arrive
+// together are stored in one transaction (each caller returns once its write committed).
+#include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "server/group_commit.hpp"
+#include "server/store.hpp"
 
 namespace pinyin::server {
 
 class SqliteStore final : public Store {
-public:
+ public:
   explicit SqliteStore(const std::string &path);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore &) = delete;
@@ -31,18 +32,31 @@ public:
   CodeCheck checkCode(const std::string &mobile, const std::string &code, std::int64_t now,
                       const CodePolicy &policy) override;
 
+  // The most uploads stored in one transaction so far.
+  std::size_t largestUploadBatch() { return uploads_.largestBatch(); }
+
+  class Connection;
   class Query;
+  struct ProgressWrite {
+    const std::string *openid;
+    const std::string *progress;
+    std::int64_t star;
+    std::int64_t now;
+    bool saved = false;
+  };
 
-private:
-  Query query(const char *sql);
-  void exec(const char *sql);
+ private:
+  class Reader;
+  std::unique_ptr<Connection> openConnection();
+  void commitUploads(std::vector<ProgressWrite *> &batch);
   void migrate();
-  void close();
-  std::optional<User> userWhere(const char *sql, const std::string &value);
 
-  std::mutex mutex_;
-  sqlite3 *db_ = nullptr;
-  std::unordered_map<const char *, sqlite3_stmt *> statements_;
+  std::string path_;
+  std::mutex writeMutex_;
+  std::unique_ptr<Connection> writer_;
+  std::mutex readersMutex_;
+  std::vector<std::unique_ptr<Connection>> idleReaders_;
+  GroupCommit<ProgressWrite> uploads_;
 };
 
-} // namespace pinyin::server
+}  // namespace pinyin::server

@@ -1,11 +1,8 @@
 #include "support.hpp"
 
-#include "server/sqlite_store.hpp"
-
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +12,8 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+
+#include "server/sqlite_store.hpp"
 
 namespace pinyin::server::test {
 
@@ -60,12 +59,12 @@ void waitRunning(httplib::Server &server) {
   for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   if (!server.is_running()) throw std::runtime_error("test server did not start");
 }
-} // namespace
+}  // namespace
 
 TestServer::TestServer(ServerSetup setup) {
   store_ = setup.store ? std::move(setup.store) : std::make_unique<SqliteStore>((dir_ / "server.db").string());
-  App::prepareSocket(server_);
-  port_ = server_.bind_to_any_port("127.0.0.1");
+  front_ = std::make_unique<Front>(router_, log_.log(), setup.limits);
+  port_ = front_->bind("127.0.0.1", 0);
   if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
   Providers providers;
   if (setup.providers) {
@@ -78,13 +77,14 @@ TestServer::TestServer(ServerSetup setup) {
   AppConfig config;
   config.fixedPhoneCode = setup.devCode;
   app_ = std::make_unique<App>(config, *store_, StaticFiles(setup.content), providers, log_.log(), clock_.clock());
-  app_->install(server_);
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
-  waitRunning(server_);
+  app_->install(router_);
+  thread_ = std::thread([this] { front_->run(); });
+  for (int i = 0; i < 500 && !front_->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (!front_->running()) throw std::runtime_error("test server did not start");
 }
 
 TestServer::~TestServer() {
-  server_.stop();
+  front_->stop();
   thread_.join();
 }
 
@@ -141,7 +141,7 @@ std::unique_ptr<Postgres> pgServer;
 
 // Stops the server when the test program ends.
 class PostgresEnvironment : public ::testing::Environment {
-public:
+ public:
   void TearDown() override {
     std::lock_guard lock(pgMutex);
     if (pgServer) pgServer->stop();
@@ -150,15 +150,16 @@ public:
 };
 [[maybe_unused]] auto *const pgEnvironment = ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
-} // namespace
+}  // namespace
 
 Postgres *Postgres::get(std::string &why) {
   std::lock_guard lock(pgMutex);
   if (pgServer) return pgServer.get();
   auto bin = findPostgresBin();
   if (!bin) {
-    why = "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb): install the Debian package "
-          "postgresql; the PostgreSQL storage tests are SKIPPED";
+    why =
+        "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb): install the Debian package "
+        "postgresql; the PostgreSQL storage tests are SKIPPED";
     std::cerr << "\n*** " << why << " ***\n\n";
     return nullptr;
   }
@@ -183,7 +184,7 @@ bool Postgres::start(const fs::path &bin, std::string &why) {
     return false;
   }
   dir_ = pattern;
-  asPostgresUser_ = geteuid() == 0; // initdb refuses to run as root
+  asPostgresUser_ = geteuid() == 0;  // initdb refuses to run as root
   if (asPostgresUser_ && std::system(("chown postgres: '" + dir_.string() + "'").c_str()) != 0) {
     why = "cannot hand the temp folder to the postgres user";
     return false;
@@ -206,16 +207,16 @@ bool Postgres::start(const fs::path &bin, std::string &why) {
   // Should this process die without its tear-down, a watcher stops the server.
   std::string stopCmd = run("'" + (bin_ / "pg_ctl").string() + "' -D '" + d + "/data' -m immediate stop");
   std::string watcher = "nohup sh -c \"while kill -0 " + std::to_string(getpid()) +
-                        " 2>/dev/null; do sleep 1; done; if [ -d '" + d + "/data' ]; then " + stopCmd +
-                        "; rm -rf '" + d + "'; fi\" </dev/null >/dev/null 2>&1 &";
+                        " 2>/dev/null; do sleep 1; done; if [ -d '" + d + "/data' ]; then " + stopCmd + "; rm -rf '" +
+                        d + "'; fi\" </dev/null >/dev/null 2>&1 &";
   std::system(watcher.c_str());
   return true;
 }
 
 void Postgres::stop() {
   if (dir_.empty()) return;
-  std::string stopCmd = run("'" + (bin_ / "pg_ctl").string() + "' -D '" + dir_.string() +
-                            "/data' -m immediate -w stop > /dev/null 2>&1");
+  std::string stopCmd =
+      run("'" + (bin_ / "pg_ctl").string() + "' -D '" + dir_.string() + "/data' -m immediate -w stop > /dev/null 2>&1");
   std::system(stopCmd.c_str());
   std::error_code ec;
   fs::remove_all(dir_, ec);
@@ -239,4 +240,4 @@ std::string Postgres::freshDatabase() {
   return admin + " options='-c search_path=" + schema + "'";
 }
 
-} // namespace pinyin::server::test
+}  // namespace pinyin::server::test

@@ -1,9 +1,6 @@
 #pragma once
 // Shared helpers of the server tests: temp folders, a settable clock, the server
 // running in-process on a free loopback port, and a private PostgreSQL server.
-#include "server/app.hpp"
-#include "server/store.hpp"
-
 #include <httplib.h>
 
 #include <atomic>
@@ -16,10 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "server/app.hpp"
+#include "server/front.hpp"
+#include "server/store.hpp"
+
 namespace pinyin::server::test {
 
 class TempDir {
-public:
+ public:
   TempDir();
   ~TempDir();
   TempDir(const TempDir &) = delete;
@@ -27,7 +28,7 @@ public:
   const std::filesystem::path &path() const { return path_; }
   std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 
@@ -35,7 +36,7 @@ void writeFile(const std::filesystem::path &file, const std::string &bytes);
 
 // Time that moves only when told to.
 class ManualClock {
-public:
+ public:
   explicit ManualClock(std::int64_t start = 1'700'000'000) : now_(std::make_shared<std::atomic<std::int64_t>>(start)) {}
   Clock clock() const {
     return [now = now_] { return now->load(); };
@@ -43,19 +44,19 @@ public:
   void advance(std::int64_t seconds) { *now_ += seconds; }
   std::int64_t now() const { return *now_; }
 
-private:
+ private:
   std::shared_ptr<std::atomic<std::int64_t>> now_;
 };
 
 // Log lines kept for inspection.
 class CapturedLog {
-public:
+ public:
   CapturedLog();
   Log &log() { return log_; }
   std::vector<std::string> lines();
   bool contains(const std::string &text);
 
-private:
+ private:
   std::shared_ptr<std::mutex> mutex_ = std::make_shared<std::mutex>();
   std::shared_ptr<std::vector<std::string>> lines_ = std::make_shared<std::vector<std::string>>();
   Log log_;
@@ -69,11 +70,12 @@ struct ServerSetup {
   std::optional<Providers> providers{};
   // Default: a SQLite file in the server's temp folder.
   std::unique_ptr<Store> store{};
+  FrontLimits limits{};
 };
 
 // pinyin-server's routes on 127.0.0.1 and a free port, stopped on destruction.
 class TestServer {
-public:
+ public:
   explicit TestServer(ServerSetup setup = {});
   ~TestServer();
   TestServer(const TestServer &) = delete;
@@ -86,13 +88,14 @@ public:
   CapturedLog &log() { return log_; }
   Store &store() { return *store_; }
 
-private:
+ private:
   TempDir dir_;
   ManualClock clock_;
   CapturedLog log_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<App> app_;
-  httplib::Server server_;
+  Router router_;
+  std::unique_ptr<Front> front_;
   std::thread thread_;
   int port_ = 0;
 };
@@ -100,12 +103,12 @@ private:
 // Runs `handlers` on a plain httplib server on a free loopback port (stand-ins for
 // outside services).
 class LoopbackService {
-public:
+ public:
   explicit LoopbackService(const std::function<void(httplib::Server &)> &handlers);
   ~LoopbackService();
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-private:
+ private:
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
@@ -114,14 +117,14 @@ private:
 // A PostgreSQL server of this test process, started on first use on a free loopback
 // port with its data in a temp folder, and stopped when the tests end.
 class Postgres {
-public:
+ public:
   // Null with `why` filled in when PostgreSQL is not installed here.
   static Postgres *get(std::string &why);
   // A connection string for a fresh, empty schema of its own.
   std::string freshDatabase();
   void stop();
 
-private:
+ private:
   Postgres() = default;
   bool start(const std::filesystem::path &bin, std::string &why);
   std::string run(const std::string &command) const;
@@ -135,4 +138,4 @@ private:
 
 int freePort();
 
-} // namespace pinyin::server::test
+}  // namespace pinyin::server::test

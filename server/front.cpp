@@ -1,0 +1,486 @@
+#include "server/front.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "server/request_framing.hpp"
+
+namespace pinyin::server {
+
+struct Front::Connection {
+  int fd = -1;
+  std::string peer;
+  int peerPort = 0;
+  std::string local;
+  int localPort = 0;
+  std::string in;          // bytes read and not yet answered
+  std::size_t served = 0;  // requests answered
+  bool draining = false;   // closing: the reply is out, late bytes are read and dropped
+  bool continued = false;  // "100 Continue" was sent for the current request
+  std::int64_t requestStart = 0;
+  std::atomic<std::int64_t> deadline{0};  // steady ms; 0 while a request is being answered
+  std::atomic<bool> expired{false};
+};
+
+namespace {
+
+constexpr std::size_t kReadChunk = 16 * 1024;
+constexpr std::size_t kWriteChunk = 64 * 1024;
+constexpr std::int64_t kDrainMs = 2000;
+constexpr std::int64_t kSweepMs = 100;
+
+void address(const sockaddr_storage &addr, std::string &ip, int &port) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (addr.ss_family == AF_INET) {
+    auto &a = reinterpret_cast<const sockaddr_in &>(addr);
+    inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
+    port = ntohs(a.sin_port);
+  } else if (addr.ss_family == AF_INET6) {
+    auto &a = reinterpret_cast<const sockaddr_in6 &>(addr);
+    inet_ntop(AF_INET6, &a.sin6_addr, text, sizeof text);
+    port = ntohs(a.sin6_port);
+  }
+  ip = text;
+}
+
+// Writes what the socket takes now; replies of the front itself are small.
+void sendNow(int fd, const std::string &bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+const char *statusText(int status) {
+  switch (status) {
+    case 400:
+      return "Bad Request";
+    case 413:
+      return "Payload Too Large";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 503:
+      return "Service Unavailable";
+  }
+  return "Error";
+}
+
+std::string plainReply(int status, const std::string &reason) {
+  std::string body = nlohmann::json{{"error", reason}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return "HTTP/1.1 " + std::to_string(status) + " " + statusText(status) +
+         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// One buffered request as the routes read it; the reply goes to the socket.
+class RequestStream final : public httplib::Stream {
+ public:
+  RequestStream(const Front::Connection &c, std::string_view request, const std::atomic<bool> &stopping,
+                std::chrono::milliseconds writeTimeout)
+      : c_(c), request_(request), stopping_(stopping), writeTimeout_(writeTimeout) {}
+
+  bool is_readable() const override { return true; }
+  bool is_writable() const override { return !failed_; }
+  ssize_t read(char *ptr, size_t size) override {
+    size = std::min(size, request_.size());
+    std::memcpy(ptr, request_.data(), size);
+    request_.remove_prefix(size);
+    return static_cast<ssize_t>(size);
+  }
+  ssize_t write(const char *ptr, size_t size) override {
+    if (failed_) return -1;
+    out_.append(ptr, size);
+    if (out_.size() >= kWriteChunk && !flush()) return -1;
+    return static_cast<ssize_t>(size);
+  }
+  void get_remote_ip_and_port(std::string &ip, int &port) const override {
+    ip = c_.peer;
+    port = c_.peerPort;
+  }
+  void get_local_ip_and_port(std::string &ip, int &port) const override {
+    ip = c_.local;
+    port = c_.localPort;
+  }
+  socket_t socket() const override { return c_.fd; }
+
+  // Sends the buffered reply; false when the client does not take it in time.
+  bool flush() {
+    std::size_t at = 0;
+    std::int64_t waited = 0;
+    while (!failed_ && at < out_.size()) {
+      ssize_t n = ::send(c_.fd, out_.data() + at, out_.size() - at, MSG_NOSIGNAL);
+      if (n > 0) {
+        at += static_cast<std::size_t>(n);
+        waited = 0;
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        // A stalled client; given up at once when the server stops.
+        if (stopping_ || waited >= writeTimeout_.count()) {
+          failed_ = true;
+          break;
+        }
+        pollfd p{c_.fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        waited += 100;
+      } else {
+        failed_ = true;
+      }
+    }
+    out_.clear();
+    return !failed_;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  const Front::Connection &c_;
+  std::string_view request_;
+  const std::atomic<bool> &stopping_;
+  std::chrono::milliseconds writeTimeout_;
+  std::string out_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+Front::Front(Router &router, Log &log, FrontLimits limits) : router_(router), log_(log), limits_(limits) {
+  epollFd_ = epoll_create1(EPOLL_CLOEXEC);
+  stopFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (epollFd_ < 0 || stopFd_ < 0)
+    throw std::runtime_error(std::string("cannot set up the front: ") + std::strerror(errno));
+  epoll_event ev{};
+  ev.events = EPOLLIN;  // level-triggered and never read: wakes every request thread
+  ev.data.ptr = &stopTag_;
+  epoll_ctl(epollFd_, EPOLL_CTL_ADD, stopFd_, &ev);
+}
+
+Front::~Front() {
+  stop();
+  if (listenFd_ >= 0) ::close(listenFd_);
+  ::close(epollFd_);
+  ::close(stopFd_);
+}
+
+std::int64_t Front::nowMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int Front::bind(const std::string &host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo *found = nullptr;
+  std::string service = std::to_string(port);
+  if (getaddrinfo(host.empty() ? nullptr : host.c_str(), service.c_str(), &hints, &found) != 0) {
+    errno = EADDRNOTAVAIL;
+    return -1;
+  }
+  int error = EADDRNOTAVAIL;
+  for (addrinfo *a = found; a; a = a->ai_next) {
+    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) {
+      error = errno;
+      continue;
+    }
+    // Address reuse only: a restart may bind over connections in TIME_WAIT, but a port
+    // another process listens on is refused.
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, limits_.backlog) == 0) {
+      sockaddr_storage bound{};
+      socklen_t len = sizeof bound;
+      getsockname(fd, reinterpret_cast<sockaddr *>(&bound), &len);
+      std::string ip;
+      int chosen = 0;
+      address(bound, ip, chosen);
+      freeaddrinfo(found);
+      listenFd_ = fd;
+      return chosen;
+    }
+    error = errno;
+    ::close(fd);
+  }
+  freeaddrinfo(found);
+  errno = error;
+  return -1;
+}
+
+bool Front::run() {
+  if (listenFd_ < 0) return false;
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLONESHOT;
+  ev.data.ptr = &listenTag_;
+  epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &ev);
+  if (!stopping_) router_.setOpen(listenFd_);
+  running_ = true;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < std::max(1, limits_.threads); ++i) threads.emplace_back([this] { work(); });
+  sweep();
+  for (auto &t : threads) t.join();
+  {
+    std::lock_guard lock(mutex_);
+    for (auto &[c, owned] : connections_) ::close(c->fd);
+    connections_.clear();
+    perAddress_.clear();
+  }
+  router_.setOpen(INVALID_SOCKET);
+  epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
+  ::close(listenFd_);
+  listenFd_ = -1;
+  running_ = false;
+  return true;
+}
+
+void Front::stop() {
+  if (stopping_.exchange(true)) return;
+  router_.setOpen(INVALID_SOCKET);
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(stopFd_, &one, sizeof one);
+  std::lock_guard lock(sweepMutex_);
+  sweepWake_.notify_all();
+}
+
+void Front::sweep() {
+  while (!stopping_) {
+    {
+      std::unique_lock lock(sweepMutex_);
+      sweepWake_.wait_for(lock, std::chrono::milliseconds(kSweepMs), [&] { return stopping_.load(); });
+    }
+    if (stopping_) break;
+    std::int64_t now = nowMs();
+    {
+      std::lock_guard lock(mutex_);
+      for (auto &[c, owned] : connections_) {
+        std::int64_t due = c->deadline.load();
+        // Shutting the socket down wakes the connection's owner, which closes it.
+        if (due != 0 && now >= due && !c->expired.exchange(true)) ::shutdown(c->fd, SHUT_RDWR);
+      }
+    }
+    if (acceptPaused_.exchange(false)) {
+      epoll_event ev{};
+      ev.events = EPOLLIN | EPOLLONESHOT;
+      ev.data.ptr = &listenTag_;
+      epoll_ctl(epollFd_, EPOLL_CTL_MOD, listenFd_, &ev);
+    }
+  }
+}
+
+void Front::work() {
+  while (true) {
+    epoll_event ev{};
+    int n = epoll_wait(epollFd_, &ev, 1, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return;
+    if (n == 0) continue;
+    if (ev.data.ptr == &stopTag_) return;
+    if (ev.data.ptr == &listenTag_) {
+      if (!stopping_) acceptAll();
+      continue;
+    }
+    auto &c = *static_cast<Connection *>(ev.data.ptr);
+    if (stopping_) {
+      close(c);
+      continue;
+    }
+    handle(c);
+  }
+}
+
+void Front::acceptAll() {
+  while (true) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    int fd = accept4(listenFd_, reinterpret_cast<sockaddr *>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors: accepting resumes on the next sweep.
+        acceptPaused_ = true;
+        return;
+      }
+      break;
+    }
+    auto owned = std::make_unique<Connection>();
+    Connection &c = *owned;
+    c.fd = fd;
+    address(addr, c.peer, c.peerPort);
+    sockaddr_storage local{};
+    len = sizeof local;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&local), &len);
+    address(local, c.local, c.localPort);
+    c.deadline = nowMs() + limits_.idleTimeout.count();
+    int open = 0;
+    bool taken = false;
+    {
+      std::lock_guard lock(mutex_);
+      int &count = perAddress_[c.peer];
+      if (count < limits_.perAddress && static_cast<int>(connections_.size()) < limits_.maxConnections) {
+        open = ++count;
+        connections_.emplace(&c, std::move(owned));
+        taken = true;
+      } else {
+        open = count;
+        if (count == 0) perAddress_.erase(c.peer);
+      }
+    }
+    if (!taken) {
+      sendNow(fd, plainReply(503, "too many connections from this address"));
+      ::close(fd);
+      std::int64_t now = nowMs();
+      std::int64_t last = lastRefusalLog_.load();
+      if (now - last >= 1000 && lastRefusalLog_.compare_exchange_strong(last, now))
+        log_.error("refused a connection from " + c.peer + ": " + std::to_string(open) +
+                   " open from that address (limit " + std::to_string(limits_.perAddress) + ")");
+      continue;
+    }
+    int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.data.ptr = &c;
+    epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
+  }
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLONESHOT;
+  ev.data.ptr = &listenTag_;
+  epoll_ctl(epollFd_, EPOLL_CTL_MOD, listenFd_, &ev);
+}
+
+bool Front::readAvailable(Connection &c) {
+  char buffer[kReadChunk];
+  std::size_t most = limits_.maxHeaderBytes + limits_.maxBodyBytes + kReadChunk;
+  while (true) {
+    ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      if (!c.draining) c.in.append(buffer, static_cast<std::size_t>(n));
+      if (static_cast<std::size_t>(n) < sizeof buffer || c.in.size() >= most) return true;
+      continue;
+    }
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+  }
+}
+
+void Front::arm(Connection &c) {
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+  ev.data.ptr = &c;
+  if (epoll_ctl(epollFd_, EPOLL_CTL_MOD, c.fd, &ev) != 0) close(c);
+}
+
+void Front::close(Connection &c) {
+  int fd = c.fd;
+  std::unique_ptr<Connection> owned;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = connections_.find(&c);
+    if (it == connections_.end()) return;
+    owned = std::move(it->second);
+    connections_.erase(it);
+    auto count = perAddress_.find(c.peer);
+    if (count != perAddress_.end() && --count->second <= 0) perAddress_.erase(count);
+  }
+  epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+  ::close(fd);
+}
+
+void Front::startDrain(Connection &c) {
+  ::shutdown(c.fd, SHUT_WR);
+  c.draining = true;
+  c.in.clear();
+  c.deadline = nowMs() + kDrainMs;
+  arm(c);
+}
+
+void Front::refuse(Connection &c, int status, const std::string &reason) {
+  std::string_view first(c.in);
+  first = first.substr(0, first.find_first_of("\r\n"));
+  std::string_view method = first.substr(0, first.find(' '));
+  std::string_view path;
+  if (method.size() < first.size()) {
+    path = first.substr(method.size() + 1);
+    path = path.substr(0, path.find_first_of(" ?"));
+  }
+  if (method.size() > 16) method = "-";
+  if (path.size() > 200) path = path.substr(0, 200);
+  log_.error(oneLine(std::string(method.empty() ? "-" : method) + " " + std::string(path.empty() ? "-" : path) + " " +
+                     std::to_string(status) + ": " + reason));
+  sendNow(c.fd, plainReply(status, reason));
+  startDrain(c);
+}
+
+void Front::handle(Connection &c) {
+  bool open = readAvailable(c);
+  if (c.draining || c.expired) {
+    if (!open || c.expired) {
+      close(c);
+    } else {
+      arm(c);
+    }
+    return;
+  }
+  while (true) {
+    // Blank lines between requests are skipped, as HTTP readers do.
+    std::size_t start = c.in.find_first_not_of("\r\n");
+    c.in.erase(0, start == std::string::npos ? c.in.size() : start);
+    if (c.in.empty()) {
+      if (!open) return close(c);
+      c.requestStart = 0;
+      c.deadline = nowMs() + limits_.idleTimeout.count();
+      return arm(c);
+    }
+    if (c.requestStart == 0) c.requestStart = nowMs();
+    RequestFrame frame = frameRequest(c.in, limits_.maxHeaderBytes, limits_.maxBodyBytes);
+    if (frame.state == RequestFrame::State::refused) return refuse(c, frame.status, frame.reason);
+    if (frame.state == RequestFrame::State::partial) {
+      if (!open) return close(c);
+      if (frame.expectsContinue && !c.continued) {
+        c.in = withoutExpect(std::string_view(c.in).substr(0, frame.headerLength)) + c.in.substr(frame.headerLength);
+        c.continued = true;
+        sendNow(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
+        continue;
+      }
+      c.deadline = c.requestStart + limits_.requestDeadline.count();
+      return arm(c);
+    }
+
+    c.deadline = 0;
+    bool closeAfter = stopping_ || ++c.served >= limits_.keepAliveMaxCount || frame.bodyOverLimit || !open;
+    bool clientCloses = false;
+    RequestStream stream(c, std::string_view(c.in).substr(0, frame.length), stopping_, limits_.writeTimeout);
+    bool ok = false;
+    try {
+      ok = router_.serve(stream, closeAfter, clientCloses);
+    } catch (const std::exception &e) {
+      log_.error(std::string("request failed: ") + e.what());
+    }
+    ok = stream.flush() && ok;
+    c.in.erase(0, frame.length);
+    c.requestStart = 0;
+    c.continued = false;
+    if (!ok || c.expired) return close(c);
+    if (frame.bodyOverLimit) return startDrain(c);
+    if (closeAfter || clientCloses) return c.in.empty() ? close(c) : startDrain(c);
+  }
+}
+
+}  // namespace pinyin::server
