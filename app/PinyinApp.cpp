@@ -3,35 +3,15 @@
 #include <chrono>
 #include <thread>
 
-#include "frame/FrameTypes.h"
 #include "frame/GLOBAL_CONST.h"
 #include "frame/loadStatic.h"
-#include "engine/EngineTypes.h"
 #include "engine/backend/Backend.h"
 #include "engine/host/HostBridge.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
-#include "host/scripted/ScriptRunner.h"
-#include "net/NetTypes.h"
-#include "content/ContentTypes.h"
-#include "lesson/LessonTypes.h"
-#include "lessons/LessonsTypes.h"
-#include "progress/ProgressTypes.h"
-#include "settings/SettingsTypes.h"
 
 namespace pinyin {
-
-void registerAllTypes(engine::TypeRegistry& registry) {
-  engine::registerEngineTypes(registry);
-  registerAppTypes(registry);
-  registerNetTypes(registry);
-  registerProgressTypes(registry);
-  registerContentTypes(registry);
-  registerSettingsTypes(registry);
-  registerLessonTypes(registry);
-  registerLessonsTypes(registry);
-}
 
 PinyinApp::PinyinApp(AppOptions options, std::unique_ptr<engine::HostBridge> host) : options_(std::move(options)) {
   GLOBAL_CONST::reset();
@@ -51,7 +31,7 @@ PinyinApp::~PinyinApp() = default;
 
 void PinyinApp::boot() { world_->loadScene(options_.firstScene); }
 
-int PinyinApp::run(engine::Backend& backend, host::ScriptRunner* script) {
+int PinyinApp::run(engine::Backend& backend, FrameHook* script) {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   while (true) {

@@ -11,9 +11,6 @@ namespace engine {
 class Backend;
 class HostBridge;
 }  // namespace engine
-namespace host {
-class ScriptRunner;
-}
 
 namespace pinyin {
 
@@ -26,8 +23,17 @@ struct AppOptions {
   std::string firstScene = "pinyin_index";
 };
 
-// Registers every component type of the app (engine, frame, server and host parts).
+// Registers every component type of the app: the engine's, then each system folder's, lowest
+// first (the table is generated from the build's folder list).
 void registerAllTypes(engine::TypeRegistry& registry);
+
+// Runs before every frame of PinyinApp::run, for a driver of the app (a script); a frame hook
+// also makes the frames unpaced. A returned status ends the run with it.
+class FrameHook {
+ public:
+  virtual ~FrameHook() = default;
+  virtual std::optional<int> beforeFrame(engine::World& world) = 0;
+};
 
 class PinyinApp {
  public:
@@ -37,8 +43,9 @@ class PinyinApp {
   engine::World& world() { return *world_; }
   // Loads the bootstrap scene; it takes effect at the end of the first frame.
   void boot();
-  // Runs frames until the app quits, the window closes or the script ends; returns the exit status.
-  int run(engine::Backend& backend, host::ScriptRunner* script);
+  // Runs frames until the app quits, the window closes or the hook ends the run; returns the exit
+  // status.
+  int run(engine::Backend& backend, FrameHook* script);
 
  private:
   AppOptions options_;

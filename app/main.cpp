@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "app/GLOBAL_CONST.h"
+#include "frame/GLOBAL_CONST.h"
 #include "app/PinyinApp.h"
-#include "app/loadingMain.h"
+#include "frame/loadingMain.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -49,6 +49,16 @@ std::optional<std::chrono::system_clock::time_point> parseClock(const std::strin
   tm.tm_isdst = -1;
   return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
+
+// Drives the app from a script, one script step before each frame.
+class ScriptDriver : public pinyin::FrameHook {
+ public:
+  explicit ScriptDriver(host::ScriptRunner& runner) : runner_(runner) {}
+  std::optional<int> beforeFrame(engine::World& world) override { return runner_.beforeFrame(world); }
+
+ private:
+  host::ScriptRunner& runner_;
+};
 
 void addAppCommands(host::ScriptRunner& runner, engine::Backend*& backend) {
   runner.addCommand("screenshot", [&backend](engine::World& world, const host::ScriptRunner::Words& a) -> std::string {
@@ -181,7 +191,9 @@ int main(int argc, char** argv) {
   }
 
   app.boot();
-  int status = app.run(*backend, script.get());
+  std::optional<ScriptDriver> driver;
+  if (script) driver.emplace(*script);
+  int status = app.run(*backend, driver ? &*driver : nullptr);
   if (!screenshotPath.empty() && !backend->screenshot(app.world(), screenshotPath) && status == 0) status = 1;
   engine::AudioSource::setOutput({});
   return status;

@@ -3,6 +3,6 @@ namespace engine {
 class TypeRegistry;
 }
 namespace pinyin {
-// Registers the content, map and music components.
+// Registers the content delivery components under the names scene files use.
 void registerContentTypes(engine::TypeRegistry& registry);
 }  // namespace pinyin

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/GLOBAL_CONST.h"
+#include "frame/GLOBAL_CONST.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/App.h"
@@ -12,20 +12,6 @@
 #include "net/utils.h"
 
 namespace pinyin {
-
-std::string packageFile(engine::World& world, const std::string& name) {
-  return world.app().persistentDataPath() + "/" + name + ".tesmo";
-}
-std::string versionFile(engine::World& world, const std::string& name) {
-  return world.app().persistentDataPath() + "/" + name + "Ver.conf";
-}
-bool packagePresent(engine::World& world, const std::string& name) {
-  return engine::files::exists(packageFile(world, name)) && engine::files::exists(versionFile(world, name));
-}
-void removePackage(engine::World& world, const std::string& name) {
-  engine::files::remove(packageFile(world, name));
-  engine::files::remove(versionFile(world, name));
-}
 
 void PackageFetch::abort() {
   if (request) request->abort();

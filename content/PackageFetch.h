@@ -6,6 +6,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/net/HttpClient.h"
+#include "frame/localPackages.h"
 
 namespace engine {
 class World;
@@ -27,12 +28,6 @@ struct PackageFetch {
   void abort();
 };
 
-// Local files of a package in the data folder.
-std::string packageFile(engine::World& world, const std::string& name);
-std::string versionFile(engine::World& world, const std::string& name);
-bool packagePresent(engine::World& world, const std::string& name);
-// Removes both local files of a package, so the next launch downloads it again.
-void removePackage(engine::World& world, const std::string& name);
 
 // Awaited by a component's routine. The package goes to a temporary file and is renamed into
 // place only once complete (and its digest matches when the version file carries "sha256");

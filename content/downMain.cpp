@@ -2,19 +2,16 @@
 
 #include <cmath>
 
-#include "app/globalData.h"
-#include "app/loadingMain.h"
+#include "frame/globalData.h"
+#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widgets.h"
-#include "map/mapBtnClick.h"
 #include "net/mySdk.h"
 
 namespace pinyin {
 
 void downMain::start() {
-  if (auto* button = object().parent())
-    if (auto* b = button->getComponent<mapBtnClick>()) loadingText = b->loadingText;
   downStart();
 }
 

@@ -1,6 +1,6 @@
 #include "content/readDown.h"
 
-#include "app/loadingMain.h"
+#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"

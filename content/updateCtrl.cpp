@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "app/GLOBAL_CONST.h"
-#include "app/welcomeMain.h"
+#include "frame/GLOBAL_CONST.h"
+#include "net/welcomeMain.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/App.h"

@@ -1,6 +1,8 @@
 #include "lesson/LessonTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "frame/frameHooks.h"
 #include "lesson/Draw.h"
 #include "lesson/GoodGame.h"
 #include "lesson/LessonSteps.h"
@@ -12,6 +14,10 @@
 namespace pinyin {
 
 void registerLessonTypes(engine::TypeRegistry& r) {
+  // A scene switch ends a recording of the read-aloud panel.
+  frameHooks::beforeSceneSwitch = [](engine::World& world) {
+    if (auto* mic = world.findComponent<microContrl>()) mic->stopRecorder();
+  };
   r.add<microContrl>("microContrl")
       .field("valMine", &microContrl::valMine)
       .field("voiceReturnValue", &microContrl::voiceReturnValue)

@@ -1,8 +1,8 @@
 #include "map/mapBtnClick.h"
 
-#include "app/GLOBAL_CONST.h"
-#include "app/globalData.h"
-#include "app/loadingMain.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/globalData.h"
+#include "frame/loadingMain.h"
 #include "content/PackageFetch.h"
 #include "content/downMain.h"
 #include "engine/core/World.h"
@@ -74,7 +74,10 @@ engine::Routine mapBtnClick::checkResVer(std::string scenseName) {
       }
       engine::SceneObject* panel = world().instantiate(*tpl, &object());
       panel->setName(scenseName);
-      if (auto* d = panel->getComponent<downMain>()) d->scName = scenseName;
+      if (auto* d = panel->getComponent<downMain>()) {
+        d->scName = scenseName;
+        d->loadingText = loadingText;
+      }
     } else {
       engine::SceneObject* panel = object().child(0);
       panel->setActive(true);

@@ -1,6 +1,6 @@
 #include "map/mapsMain.h"
 
-#include "app/GLOBAL_CONST.h"
+#include "frame/GLOBAL_CONST.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"

@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/loadingMain.h"
+#include "frame/frameHooks.h"
+#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "net/mySdk.h"
-#include "progress/PlayNum.h"
-#include "progress/TipNum.h"
 
 namespace pinyin::login {
 
@@ -28,12 +27,7 @@ bool store(engine::KeyValueStore& store, const Identity& who, bool withHead) {
 bool store(engine::World& world, const Identity& who, bool withHead) { return store(world.store(), who, withHead); }
 
 void complete(engine::World& world, const std::string& name) {
-  if (auto* record = PlayNum::instance.get()) {
-    record->beginSignIn();
-    record->PlayerGetload();
-  }
-  if (world.activeScene() && world.activeScene()->name() == "pinyin_map")
-    if (auto* tips = TipNum::instance.get()) tips->tipRenew("pinyin_map");
+  if (frameHooks::signedIn) frameHooks::signedIn(world);
   toast("登录成功，欢迎" + name);
   if (auto* l = loadingMain::instance.get()) l->loadScenseSyncByName("pinyin_map", "加载中...", true, "");
 }

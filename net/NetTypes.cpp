@@ -1,17 +1,22 @@
 #include "net/NetTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "frame/frameHooks.h"
 #include "net/httpRequest.h"
 #include "net/loginBtn.h"
 #include "net/mySdk.h"
 #include "net/top.h"
 #include "net/userrInfo.h"
 #include "net/utils.h"
+#include "net/welcomeMain.h"
 #include "net/wxAgree.h"
 
 namespace pinyin {
 
 void registerNetTypes(engine::TypeRegistry& r) {
+  frameHooks::toast = [](const std::string& text) {
+    if (auto* sdk = mySdk::instance.get()) sdk->showAndroidToast(text);
+  };
   r.add<mySdk>("mySdk")
       .method("login", &mySdk::login)
       .method("voiceStart", &mySdk::voiceStart)
@@ -43,6 +48,20 @@ void registerNetTypes(engine::TypeRegistry& r) {
       .method("updateUserInfo", &userrInfo::updateUserInfo)
       .method("getUserInfoByOpenid", &userrInfo::getUserInfoByOpenid);
   r.add<loginBtn>("loginBtn").method("wxLogin", &loginBtn::wxLogin).method("logout", &loginBtn::logout);
+  r.add<welcomeMain>("welcomeMain")
+      .field("useragPanel", &welcomeMain::useragPanel)
+      .field("wxBtn", &welcomeMain::wxBtn)
+      .field("playBtn", &welcomeMain::playBtn)
+      .field("visitorBtn", &welcomeMain::visitorBtn)
+      .method("starPlay", &welcomeMain::starPlay);
+  r.add<welcomeButtoms>("welcomeButtoms")
+      .method("starPlay", &welcomeButtoms::starPlay)
+      .method("userComfirm", &welcomeButtoms::userComfirm)
+      .method("userCancel", &welcomeButtoms::userCancel)
+      .method("wxLoginBottonClick", &welcomeButtoms::wxLoginBottonClick)
+      .method("wxLogin", &welcomeButtoms::wxLogin)
+      .method("openUser", &welcomeButtoms::openUser)
+      .method("closeUser", &welcomeButtoms::closeUser);
   r.add<top>("top").method("closeTop", &top::closeTop);
 }
 

@@ -1,6 +1,6 @@
 #include "net/ServerApi.h"
 
-#include "app/GLOBAL_CONST.h"
+#include "frame/GLOBAL_CONST.h"
 #include "engine/net/PercentEncode.h"
 
 namespace pinyin::api {

@@ -1,18 +1,18 @@
 #include "net/loginBtn.h"
 
-#include "app/loadingMain.h"
+#include "frame/frameHooks.h"
+#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "net/wxAgree.h"
-#include "progress/PlayNum.h"
 
 namespace pinyin {
 
 void loginBtn::wipe() {
   world().store().deleteAll();
   // Back to the default record, so one account's progress never reaches the next.
-  if (auto* record = PlayNum::instance.get()) record->signedOut();
+  if (frameHooks::signedOut) frameHooks::signedOut();
 }
 
 // The settings centre is the root of the object holding these buttons.

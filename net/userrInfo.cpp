@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GLOBAL_CONST.h"
+#include "frame/GLOBAL_CONST.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/KeyValueStore.h"

@@ -1,6 +1,8 @@
 #include "progress/ProgressTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "frame/frameHooks.h"
 #include "progress/MyRoad.h"
 #include "progress/PlayNum.h"
 #include "progress/PlaySetting.h"
@@ -11,6 +13,17 @@
 namespace pinyin {
 
 void registerProgressTypes(engine::TypeRegistry& r) {
+  frameHooks::signedIn = [](engine::World& world) {
+    if (auto* record = PlayNum::instance.get()) {
+      record->beginSignIn();
+      record->PlayerGetload();
+    }
+    if (world.activeScene() && world.activeScene()->name() == "pinyin_map")
+      if (auto* tips = TipNum::instance.get()) tips->tipRenew("pinyin_map");
+  };
+  frameHooks::signedOut = [] {
+    if (auto* record = PlayNum::instance.get()) record->signedOut();
+  };
   r.add<MyRoad>("MyRoad");
   r.add<PlayNum>("PlayNum")
       .method("AddPlayNnm", &PlayNum::AddPlayNnm)

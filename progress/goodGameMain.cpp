@@ -1,6 +1,6 @@
 #include "progress/goodGameMain.h"
 
-#include "app/loadingMain.h"
+#include "frame/loadingMain.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"

@@ -1,6 +1,7 @@
 #include "settings/SettingsTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "settings/backSound.h"
 #include "settings/controlCenterBtn.h"
 #include "settings/jzyz.h"
 #include "settings/menueMain.h"
@@ -66,6 +67,18 @@ void registerSettingsTypes(engine::TypeRegistry& r) {
       .method("endEdit", &settime::inputText::endEdit);
   r.add<settime::submit>("settime.submit").method("submitClick", &settime::submit::submitClick);
   r.add<settime::close>("settime.close").method("closeSettime", &settime::close::closeSettime);
+  r.add<backSound>("backSound")
+      .field("backgroundAudio", &backSound::backgroundAudio)
+      .field("globalTapAudio", &backSound::globalTapAudio)
+      .method("playAudio", &backSound::playAudio)
+      .method("stopPlayAudio", &backSound::stopPlayAudio)
+      .method("goPlayAudio", &backSound::goPlayAudio)
+      .method("setColume", &backSound::setColume)
+      .method("playLocalSound", &backSound::playLocalSoundBound);
+  r.add<volumeCtrl>("volumeCtrl")
+      .method("openVolumePanel", &volumeCtrl::openVolumePanel)
+      .method("closeVolumePanel", &volumeCtrl::closeVolumePanel)
+      .method("onVolumeChange", &volumeCtrl::onVolumeChange);
 }
 
 }  // namespace pinyin

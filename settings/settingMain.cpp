@@ -1,7 +1,7 @@
 #include "settings/settingMain.h"
 
-#include "app/GLOBAL_CONST.h"
-#include "app/outApp.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/outApp.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/platform/KeyValueStore.h"

@@ -1,7 +1,7 @@
 // Bootstrap, the lesson catalogue and the back key.
 #include "support/AppFixture.h"
-#include "app/globalData.h"
-#include "app/loadStatic.h"
+#include "frame/globalData.h"
+#include "frame/loadStatic.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 

@@ -1,6 +1,6 @@
 // The loading screen: requests, progress, start button, packages and failures.
-#include "app/loadingMain.h"
-#include "app/sceneButtons.h"
+#include "frame/loadingMain.h"
+#include "frame/sceneButtons.h"
 #include "engine/ui/Widgets.h"
 #include "support/AppFixture.h"
 

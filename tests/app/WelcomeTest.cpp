@@ -1,5 +1,5 @@
 // The welcome scene: the agreement on first start, the buttons and the automatic entry.
-#include "app/welcomeMain.h"
+#include "net/welcomeMain.h"
 #include "engine/platform/App.h"
 #include "support/AppFixture.h"
 

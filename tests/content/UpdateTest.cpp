@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/welcomeMain.h"
+#include "net/welcomeMain.h"
 #include "content/updateCtrl.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"

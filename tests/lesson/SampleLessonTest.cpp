@@ -1,7 +1,7 @@
 // The real sample lesson package, opened through the loading screen and driven step by step.
 #include <filesystem>
 
-#include "app/loadingMain.h"
+#include "frame/loadingMain.h"
 #include "engine/input/Input.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/EventSystem.h"

@@ -2,9 +2,9 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/GLOBAL_CONST.h"
-#include "app/globalData.h"
-#include "app/loadingMain.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/globalData.h"
+#include "frame/loadingMain.h"
 #include "content/PackageFetch.h"
 #include "engine/anim/Animator.h"
 #include "engine/net/HttpSystem.h"

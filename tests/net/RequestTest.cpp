@@ -1,5 +1,5 @@
 // The request component, the endpoint catalogue, user records and picture download.
-#include "app/GLOBAL_CONST.h"
+#include "frame/GLOBAL_CONST.h"
 #include "engine/platform/Files.h"
 #include "engine/media/PixelImage.h"
 #include "engine/ui/Widgets.h"

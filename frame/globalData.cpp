@@ -1,11 +1,11 @@
-#include "app/globalData.h"
+#include "frame/globalData.h"
 
-#include "app/outApp.h"
+#include "frame/frameHooks.h"
+#include "frame/outApp.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
-#include "net/mySdk.h"
 
 namespace pinyin {
 
@@ -50,7 +50,7 @@ void globalData::update() {
   bool held = world().input().key(engine::Key::Back);
   if (held && !backHeldAtLastSample_) {
     engine::Log::info("返回键：次数" + std::to_string(closeAppTime));
-    if (auto* sdk = mySdk::instance.get()) sdk->showAndroidToast("再按一次返回退出");
+    frameHooks::showToast("再按一次返回退出");
     closeAppTime += 1;
     startRoutine(resetCloseAppTime());
     if (auto* exit = outApp::instance.get()) exit->openThis();

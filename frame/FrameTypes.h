@@ -4,5 +4,5 @@ class TypeRegistry;
 }
 namespace pinyin {
 // Registers the app frame's component types under the names scene files use.
-void registerAppTypes(engine::TypeRegistry& registry);
+void registerFrameTypes(engine::TypeRegistry& registry);
 }  // namespace pinyin

@@ -1,10 +1,11 @@
-#include "app/loadingMain.h"
+#include "frame/loadingMain.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/globalData.h"
-#include "content/PackageFetch.h"
+#include "frame/frameHooks.h"
+#include "frame/globalData.h"
+#include "frame/localPackages.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -12,7 +13,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneSources.h"
 #include "engine/ui/Widgets.h"
-#include "net/mySdk.h"
 
 namespace pinyin {
 
@@ -23,14 +23,6 @@ const char* kBackgroundPrefix = "framwork/perfab/dym_loading_bg/dym_loading";
 constexpr double kReleaseWait = 1;
 constexpr double kCollectWait = 0.5;
 
-// Asks the read-aloud panel, when there is one, to stop recording.
-void stopRecorder(engine::World& world) {
-  const engine::TypeInfo* t = world.registry().find("microContrl");
-  if (!t) return;
-  engine::Component* mic = world.findComponent(t);
-  if (!mic) return;
-  if (const engine::MethodInfo* m = t->findMethod("stopRecorder")) world.invoke(*mic, *m, {});
-}
 }  // namespace
 
 void loadingMain::start() {
@@ -48,7 +40,7 @@ void loadingMain::start() {
 }
 
 void loadingMain::loadScenseSyncByName(std::string name, std::string title, bool autoPlay, std::string resName) {
-  stopRecorder(world());
+  if (frameHooks::beforeSceneSwitch) frameHooks::beforeSceneSwitch(world());
   engine::Log::info("加载场景");
   if (isLoading) {
     engine::Log::info("当前以有关卡加载");
@@ -110,7 +102,7 @@ engine::Routine loadingMain::loadRoutine(std::string sceneName, std::string resN
 
   // A lesson's package is unloaded after every load; open it again when its scene is needed.
   std::string file;
-  if (!resName.empty()) file = world().app().persistentDataPath() + "/" + resName + ".tesmo";
+  if (!resName.empty()) file = packageFile(world(), resName);
   bool known = SceneseName.find(sceneName) != std::string::npos;
   bool available = world().sceneSources().exists(sceneName);
   if (!available && file.empty())
@@ -167,7 +159,7 @@ void loadingMain::discardPackage(const std::string& sceneName, const std::string
   removePackage(world(), name);
   packageFiles_.erase(sceneName);
   engine::Log::error("package unreadable, removed: " + name);
-  if (auto* sdk = mySdk::instance.get()) sdk->showAndroidToast("更新失败！请检查网络设置");
+  frameHooks::showToast("更新失败！请检查网络设置");
 }
 
 void loadingMain::failLoad(const std::string& sceneName, const std::string& error) {

@@ -1,18 +1,17 @@
-#include "app/AppTypes.h"
+#include "frame/FrameTypes.h"
 
-#include "app/canvasTouch.h"
-#include "app/globalData.h"
-#include "app/loadStatic.h"
-#include "app/loadingMain.h"
-#include "app/maskMain.h"
-#include "app/outApp.h"
-#include "app/sceneButtons.h"
-#include "app/welcomeMain.h"
+#include "frame/canvasTouch.h"
+#include "frame/globalData.h"
+#include "frame/loadStatic.h"
+#include "frame/loadingMain.h"
+#include "frame/maskMain.h"
+#include "frame/outApp.h"
+#include "frame/sceneButtons.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace pinyin {
 
-void registerAppTypes(engine::TypeRegistry& r) {
+void registerFrameTypes(engine::TypeRegistry& r) {
   r.add<globalData>("globalData").field("startScense", &globalData::startScense);
   r.add<loadStatic>("loadStatic");
   r.add<bootEnter>("bootEnter").field("sceneName", &bootEnter::sceneName);
@@ -30,20 +29,6 @@ void registerAppTypes(engine::TypeRegistry& r) {
   r.add<maskMain>("maskMain").method("toggleMask", &maskMain::toggleMask);
   r.add<openNextCtrl>("openNextCtrl");
   r.add<canvasTouch>("canvasTouch");
-  r.add<welcomeMain>("welcomeMain")
-      .field("useragPanel", &welcomeMain::useragPanel)
-      .field("wxBtn", &welcomeMain::wxBtn)
-      .field("playBtn", &welcomeMain::playBtn)
-      .field("visitorBtn", &welcomeMain::visitorBtn)
-      .method("starPlay", &welcomeMain::starPlay);
-  r.add<welcomeButtoms>("welcomeButtoms")
-      .method("starPlay", &welcomeButtoms::starPlay)
-      .method("userComfirm", &welcomeButtoms::userComfirm)
-      .method("userCancel", &welcomeButtoms::userCancel)
-      .method("wxLoginBottonClick", &welcomeButtoms::wxLoginBottonClick)
-      .method("wxLogin", &welcomeButtoms::wxLogin)
-      .method("openUser", &welcomeButtoms::openUser)
-      .method("closeUser", &welcomeButtoms::closeUser);
   r.add<danControl>("danControl").field("lifetime", &danControl::lifetime).method("destroyObj", &danControl::destroyObj);
 }
 

@@ -1,4 +1,4 @@
-#include "app/GLOBAL_CONST.h"
+#include "frame/GLOBAL_CONST.h"
 
 namespace pinyin {
 

@@ -1,6 +1,6 @@
-#include "app/sceneButtons.h"
+#include "frame/sceneButtons.h"
 
-#include "app/loadingMain.h"
+#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 

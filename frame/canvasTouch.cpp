@@ -1,4 +1,4 @@
-#include "app/canvasTouch.h"
+#include "frame/canvasTouch.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

@@ -1,4 +1,4 @@
-#include "app/maskMain.h"
+#include "frame/maskMain.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"

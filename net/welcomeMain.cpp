@@ -1,7 +1,7 @@
-#include "app/welcomeMain.h"
+#include "net/welcomeMain.h"
 
-#include "app/GLOBAL_CONST.h"
-#include "app/loadingMain.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/platform/KeyValueStore.h"

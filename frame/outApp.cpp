@@ -1,4 +1,4 @@
-#include "app/outApp.h"
+#include "frame/outApp.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/App.h"

@@ -1,4 +1,4 @@
-#include "app/loadStatic.h"
+#include "frame/loadStatic.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
