@@ -35,7 +35,8 @@ void registerEngineTypes(TypeRegistry& r) {
   r.add<Text, Graphic>("Text")
       .field("text", &Text::text)
       .field("fontSize", &Text::fontSize)
-      .field("alignment", &Text::alignment);
+      .field("alignment", &Text::alignment)
+      .field("font", &Text::font);
   r.add<ActiveMirror>("ActiveMirror").field("source", &ActiveMirror::source).field("target", &ActiveMirror::target);
   r.add<Selectable>("Selectable").field("interactable", &Selectable::interactable);
   r.add<Button, Selectable>("Button").field("onClick", &Button::onClick);

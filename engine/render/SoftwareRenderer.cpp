@@ -80,7 +80,7 @@ const PixelImage& SoftwareRenderer::render(World& world, int width, int height) 
     else if (auto* label = dynamic_cast<Text*>(item.graphic))
       drawTextQuad(label->text, quadOf(item.corners),
                    static_cast<int>(std::lround(label->fontSize * item.unitsToReference * viewport_.scale)),
-                   label->alignment, label->color);
+                   label->alignment, label->color, label->font);
   }
 
   for (size_t i = 0; i < overlays_.size(); ++i) {
@@ -143,7 +143,8 @@ void SoftwareRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Colo
   raster::drawImage(frame_, q, *px.image, src, tint, options_.bilinear);
 }
 
-void SoftwareRenderer::drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color) {
+void SoftwareRenderer::drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color,
+                                    std::string_view font) {
   if (text.empty() || color.a <= 0 || pixelSize <= 0) return;
   pixelSize = std::min(pixelSize, 1024);
   float w = q.ex.length(), h = q.ey.length();
@@ -152,7 +153,7 @@ void SoftwareRenderer::drawTextQuad(std::string_view text, raster::Quad q, int p
   int col = alignment % 3, row = alignment / 3;
   // Wrap at the rectangle's width unless it is narrower than a glyph.
   int wrap = w >= pixelSize ? static_cast<int>(w) : 0;
-  const raster::Mask* mask = text_.render(text, pixelSize, wrap, col);
+  const raster::Mask* mask = text_.render(text, pixelSize, wrap, col, font);
   if (!mask) return;
   Vec2 ux = q.ex * (1 / w), uy = q.ey * (1 / h);
   float ox = col * (w - mask->width) / 2, oy = row * (h - mask->height) / 2;

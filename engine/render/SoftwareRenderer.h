@@ -4,8 +4,9 @@
 // The reference canvas (Transform::rootRectSize(), 1920 x 1080) is scaled to the output size
 // and letterboxed to keep its aspect. Graphics draw in the order of collectUiDrawList: an Image
 // draws its sprite tinted by its colour, or, with no sprite, a rounded panel in its colour
-// (imageType Filled fills horizontally from the left); a Text draws in Noto Sans CJK SC,
-// aligned by its alignment within its rectangle. Overlays draw last, over everything.
+// (imageType Filled fills horizontally from the left); a Text draws in its font (Noto Sans
+// CJK SC unless it names "letters"), aligned by its alignment within its rectangle. Overlays
+// draw last, over everything.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -77,7 +78,8 @@ class SoftwareRenderer {
   raster::Quad quadOf(Rect ref) const;
   void drawImage(const Image& image, const UiDrawItem& item);
   void drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tint, bool preserveAspect, float fill);
-  void drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color);
+  void drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color,
+                    std::string_view font = {});
 
   Options options_;
   TextRasterizer text_;
