@@ -1,17 +1,20 @@
 // The pinyin-server program itself: options, start-up line, signals.
-#include "support.hpp"
-
-#include <gtest/gtest.h>
-
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <regex>
 #include <sstream>
+
+#include "support.hpp"
 
 extern char **environ;
 
@@ -34,8 +37,16 @@ struct ServerProcess {
 
   ServerProcess(const fs::path &bin, const fs::path &dir, const std::string &listen, const std::string &name) {
     log = dir / (name + ".log");
-    std::vector<std::string> args = {bin.string(), "--listen", listen, "--db", (dir / (name + ".db")).string(),
-                                     "--content", (dir / "content").string(), "--dev", "--dev-code", "123456"};
+    std::vector<std::string> args = {bin.string(),
+                                     "--listen",
+                                     listen,
+                                     "--db",
+                                     (dir / (name + ".db")).string(),
+                                     "--content",
+                                     (dir / "content").string(),
+                                     "--dev",
+                                     "--dev-code",
+                                     "123456"};
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -98,6 +109,40 @@ TEST(ServerProcess, StartsServesAndStopsOnSigterm) {
   EXPECT_NE(readAll(server.log).find("stopped"), std::string::npos);
 }
 
+// Open connections, idle between requests or in the middle of one, do not hold up the stop.
+TEST(ServerProcess, StopsPromptlyWithConnectionsOpen) {
+  const fs::path bin = serverBinary();
+  if (!fs::exists(bin)) GTEST_SKIP() << "pinyin-server is not built at " << bin;
+  TempDir dir;
+  writeFile(dir / "content/01aVer.conf", "version=1");
+  ServerProcess server(bin, dir.path(), "127.0.0.1:0", "server");
+  int port = server.port();
+  ASSERT_GT(port, 0) << readAll(server.log);
+  httplib::Client idle("127.0.0.1", port);
+  idle.set_keep_alive(true);
+  ASSERT_TRUE(idle.Get("/res/01aVer.conf"));
+  // A request whose body never comes.
+  int partial = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(partial, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+  const std::string head = "POST /game/Progress/insertGameUserProgress HTTP/1.1\r\nContent-Length: 100\r\n\r\n{";
+  ASSERT_EQ(send(partial, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+
+  kill(server.pid, SIGTERM);
+  // A liveness bound only; the stop time itself is measured in bench/server.
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    ended = waitpid(server.pid, &server.status, WNOHANG) == server.pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended) server.pid = 0;
+  EXPECT_TRUE(ended) << "still running 3 s after SIGTERM: " << readAll(server.log);
+  close(partial);
+}
+
 // A second server on a port that one already listens on must not start: two processes sharing
 // a port would answer requests from two databases.
 TEST(ServerProcess, RefusesAPortAlreadyInUse) {
@@ -123,5 +168,5 @@ TEST(ServerProcess, RefusesAPortAlreadyInUse) {
   EXPECT_EQ(version->body, "version=1");
 }
 
-} // namespace
-} // namespace pinyin::server::test
+}  // namespace
+}  // namespace pinyin::server::test

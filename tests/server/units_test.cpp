@@ -1,11 +1,10 @@
 // Progress text checks, lesson counting, the download form and the command line.
-#include "app_reader.hpp"
+#include <gtest/gtest.h>
 
+#include "app_reader.hpp"
 #include "server/options.hpp"
 #include "server/progress_text.hpp"
 #include "server/validate.hpp"
-
-#include <gtest/gtest.h>
 
 namespace pinyin::server::test {
 namespace {
@@ -21,7 +20,7 @@ TEST(ServerProgressText, WhatCanBeStored) {
        true},
       {"CuowuZi&|大|小", true},
       {"a&", true},
-      {"a&b&c", true}, // the app splits at the first "&"
+      {"a&b&c", true},  // the app splits at the first "&"
       {"", false},
       {"a", false},
       {"&b", false},
@@ -79,7 +78,8 @@ TEST(ServerOptions, CommandLine) {
   EXPECT_EQ(parsed.options.port, 8765);
   EXPECT_FALSE(parsed.options.dev);
 
-  parsed = parseOptions({"--listen", "0.0.0.0:9000", "--db", "x.db", "--content", "c", "--dev", "--dev-code", "123456"});
+  parsed =
+      parseOptions({"--listen", "0.0.0.0:9000", "--db", "x.db", "--content", "c", "--dev", "--dev-code", "123456"});
   EXPECT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.host, "0.0.0.0");
   EXPECT_EQ(parsed.options.port, 9000);
@@ -87,17 +87,25 @@ TEST(ServerOptions, CommandLine) {
   EXPECT_EQ(parsed.options.content, "c");
   EXPECT_EQ(parsed.options.devCode, "123456");
   EXPECT_EQ(parseOptions({"--threads", "64"}).options.threads, 64);
+  EXPECT_EQ(parseOptions({"--per-address", "16"}).options.perAddress, 16);
   EXPECT_EQ(parseOptions({"--listen", "[::1]:0"}).options.host, "::1");
   EXPECT_EQ(parseOptions({"--listen", ":8000"}).options.host, "127.0.0.1");
 
-  for (const std::vector<std::string> &bad : std::vector<std::vector<std::string>>{
-           {"--listen", "9000"}, {"--listen", "h:99999"}, {"--listen"}, {"--dev-code", "123456"},
-           {"--dev", "--dev-code", "12345"}, {"--bogus"}, {"--threads", "0"}, {"--threads", "x"}})
+  for (const std::vector<std::string> &bad : std::vector<std::vector<std::string>>{{"--listen", "9000"},
+                                                                                   {"--listen", "h:99999"},
+                                                                                   {"--listen"},
+                                                                                   {"--dev-code", "123456"},
+                                                                                   {"--dev", "--dev-code", "12345"},
+                                                                                   {"--bogus"},
+                                                                                   {"--threads", "0"},
+                                                                                   {"--threads", "x"},
+                                                                                   {"--per-address", "0"},
+                                                                                   {"--per-address", "70000"}})
     EXPECT_NE(parseOptions(bad).error, "") << bad[0];
 
   EXPECT_EQ(baseUrl("0.0.0.0", 8765), "http://127.0.0.1:8765");
   EXPECT_EQ(baseUrl("::1", 80), "http://[::1]:80");
 }
 
-} // namespace
-} // namespace pinyin::server::test
+}  // namespace
+}  // namespace pinyin::server::test
