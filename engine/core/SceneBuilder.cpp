@@ -1,6 +1,7 @@
 #include "engine/core/SceneBuilder.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -50,13 +51,55 @@ struct SceneBuilder::Scope : LoadContext {
   }
 };
 
-SceneBuilder::SceneBuilder(World& world, AssetResolver assets) : world_(world), assets_(std::move(assets)) {}
+namespace {
+// Thrown inside the builder for data of the wrong shape; caught before the build returns.
+struct BadData {
+  std::string text;
+};
+
+[[noreturn]] void bad(const std::string& file, const std::string& where, const std::string& what) {
+  throw BadData{file + ": " + where + ": " + what};
+}
+
+const nlohmann::json* member(const nlohmann::json& node, const char* key) {
+  auto it = node.find(key);
+  return it == node.end() ? nullptr : &*it;
+}
+
+std::string text(const nlohmann::json& j, const std::string& file, const std::string& where) {
+  if (!j.is_string()) bad(file, where, "not a text");
+  return j.get<std::string>();
+}
+
+float number(const nlohmann::json& j, const std::string& file, const std::string& where) {
+  if (!j.is_number()) bad(file, where, "not a number");
+  return j.get<float>();
+}
+
+Vec2 v2(const nlohmann::json& j, const std::string& file, const std::string& where) {
+  if (!j.is_array() || j.size() < 2) bad(file, where, "not a list of two numbers");
+  return {number(j[0], file, where), number(j[1], file, where)};
+}
+Vec3 v3(const nlohmann::json& j, const std::string& file, const std::string& where) {
+  if (!j.is_array() || j.size() < 2) bad(file, where, "not a list of numbers");
+  return {number(j[0], file, where), number(j[1], file, where), j.size() > 2 ? number(j[2], file, where) : 0.0f};
+}
+}  // namespace
+
+SceneBuilder::SceneBuilder(World& world, AssetResolver assets, std::string file)
+    : world_(world), assets_(std::move(assets)), file_(std::move(file)) {}
 SceneBuilder::~SceneBuilder() = default;
 
 AssetPtr SceneBuilder::loadAsset(const std::string& path) {
   if (path.empty()) return nullptr;
-  if (assets_)
-    if (auto a = assets_(path)) return a;
+  if (assets_) {
+    std::string why;
+    if (auto a = assets_(path, &why)) return a;
+    if (!why.empty()) {
+      if (error_.empty()) error_ = why;
+      return nullptr;
+    }
+  }
   auto a = world_.resources().load(path);
   if (!a) Log::warning("asset not found: " + path);
   return a;
@@ -64,38 +107,67 @@ AssetPtr SceneBuilder::loadAsset(const std::string& path) {
 
 std::vector<std::unique_ptr<SceneObject>> SceneBuilder::buildScene(const nlohmann::json& scene) {
   std::vector<std::unique_ptr<SceneObject>> out;
+  error_.clear();
   auto& scope = *scopes_.emplace_back(std::make_unique<Scope>());
   scope.builder = this;
-  if (!scene.contains("objects") || !scene["objects"].is_array()) return out;
-  for (auto& node : scene["objects"]) {
-    auto obj = buildNode(node, nullptr, scope, 0);
-    if (!obj) continue;
-    scope.roots.push_back(obj.get());
-    out.push_back(std::move(obj));
+  try {
+    if (!scene.is_object()) bad(file_, "scene", "not an object");
+    const nlohmann::json* objects = member(scene, "objects");
+    if (!objects) return out;
+    if (!objects->is_array()) bad(file_, "objects", "not a list");
+    for (size_t i = 0; i < objects->size(); ++i) {
+      auto obj = buildNode((*objects)[i], nullptr, scope, 0, "objects[" + std::to_string(i) + "]");
+      if (!obj) continue;
+      scope.roots.push_back(obj.get());
+      out.push_back(std::move(obj));
+    }
+  } catch (const BadData& e) {
+    error_ = e.text;
+  } catch (const std::exception& e) {
+    error_ = file_ + ": " + e.what();
+  }
+  if (!error_.empty()) {
+    scope.roots.clear();
+    for (auto& s : scopes_) s->pending.clear();
+    for (auto& o : out) discard(std::move(o));
+    out.clear();
   }
   return out;
 }
 
 std::unique_ptr<SceneObject> SceneBuilder::buildTemplate(const Template& t) {
+  error_.clear();
   auto& scope = *scopes_.emplace_back(std::make_unique<Scope>());
   scope.builder = this;
   scope.templateScope = true;
-  auto root = buildNode(t.root, nullptr, scope, 0);
+  std::unique_ptr<SceneObject> root;
+  std::string saved = file_;
+  if (file_.empty()) file_ = t.path.empty() ? t.name : t.path + ".json";
+  try {
+    root = buildNode(t.root, nullptr, scope, 0, "root");
+  } catch (const BadData& e) {
+    error_ = e.text;
+  } catch (const std::exception& e) {
+    error_ = file_ + ": " + e.what();
+  }
+  file_ = saved;
+  if (!error_.empty()) {
+    for (auto& s : scopes_) s->pending.clear();
+    return nullptr;
+  }
   if (root) scope.roots.insert(scope.roots.begin(), root.get());
   return root;
 }
 
 std::unique_ptr<SceneObject> SceneBuilder::buildNode(const nlohmann::json& node, SceneObject* parent, Scope& scope,
-                                                     int depth) {
-  if (!node.is_object()) return nullptr;
-  if (depth > 64) {
-    Log::error("object tree too deep");
-    return nullptr;
-  }
+                                                     int depth, const std::string& where) {
+  if (!node.is_object()) bad(file_, where, "not an object");
+  if (depth > 64) bad(file_, where, "object tree too deep");
   std::unique_ptr<SceneObject> obj;
-  if (node.contains("template")) {
-    std::string path = node["template"].get<std::string>();
+  if (const nlohmann::json* tj = member(node, "template")) {
+    std::string path = text(*tj, file_, where + ".template");
     auto t = std::dynamic_pointer_cast<Template>(loadAsset(path));
+    if (!error_.empty()) throw BadData{error_};
     if (!t) {
       Log::error("template not found: " + path);
       return nullptr;
@@ -103,55 +175,80 @@ std::unique_ptr<SceneObject> SceneBuilder::buildNode(const nlohmann::json& node,
     auto& inner = *scopes_.emplace_back(std::make_unique<Scope>());
     inner.builder = this;
     inner.templateScope = true;
-    obj = buildNode(t->root, nullptr, inner, depth + 1);
+    // Messages name the template within the file that uses it.
+    std::string outer = file_;
+    file_ = (outer.empty() ? "" : outer + " > ") + path + ".json";
+    obj = buildNode(t->root, nullptr, inner, depth + 1, "root");
+    file_ = std::move(outer);
     if (!obj) return nullptr;
     inner.roots.insert(inner.roots.begin(), obj.get());
   } else {
-    obj = std::make_unique<SceneObject>(world_, node.value("name", std::string("GameObject")));
+    std::string name = "GameObject";
+    if (const nlohmann::json* n = member(node, "name")) name = text(*n, file_, where + ".name");
+    obj = std::make_unique<SceneObject>(world_, name);
   }
   obj->parent_ = parent;
-  applyNode(*obj, node, scope, depth);
+  try {
+    applyNode(*obj, node, scope, depth, where);
+  } catch (...) {
+    discard(std::move(obj));
+    throw;
+  }
   return obj;
 }
 
-namespace {
-Vec2 v2(const nlohmann::json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }
-Vec3 v3(const nlohmann::json& j) {
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.size() > 2 ? j.at(2).get<float>() : 0.0f};
-}
-}  // namespace
-
-void SceneBuilder::applyNode(SceneObject& obj, const nlohmann::json& node, Scope& scope, int depth) {
-  try {
-    if (node.contains("name")) obj.setName(node["name"].get<std::string>());
-    if (node.contains("active")) obj.activeSelf_ = node["active"].get<bool>();
-    if (node.contains("id")) scope.ids[node["id"].get<std::string>()] = &obj;
-    Transform& t = obj.transform();
-    if (auto it = node.find("rect"); it != node.end()) {
-      t.makeRect();
-      auto& r = *it;
-      if (r.contains("anchorMin")) t.setAnchorMin(v2(r["anchorMin"]));
-      if (r.contains("anchorMax")) t.setAnchorMax(v2(r["anchorMax"]));
-      if (r.contains("anchor")) {
-        t.setAnchorMin(v2(r["anchor"]));
-        t.setAnchorMax(v2(r["anchor"]));
-      }
-      if (r.contains("pivot")) t.setPivot(v2(r["pivot"]));
-      if (r.contains("position")) t.setAnchoredPosition(v2(r["position"]));
-      if (r.contains("size")) t.setSizeDelta(v2(r["size"]));
-    }
-    if (auto it = node.find("transform"); it != node.end()) {
-      auto& tr = *it;
-      if (tr.contains("position")) t.setLocalPosition(v3(tr["position"]));
-      if (tr.contains("rotation")) t.setLocalEulerAngles(v3(tr["rotation"]));
-      if (tr.contains("scale")) t.setLocalScale(v3(tr["scale"]));
-    }
-  } catch (const std::exception& e) {
-    Log::error("bad object data on " + obj.name() + ": " + e.what());
+void SceneBuilder::discard(std::unique_ptr<SceneObject> obj) {
+  // Its components are registered with the world already, though none has started.
+  std::vector<Component*> comps;
+  std::vector<SceneObject*> todo{obj.get()};
+  while (!todo.empty()) {
+    SceneObject* o = todo.back();
+    todo.pop_back();
+    for (auto& c : o->components_) comps.push_back(c.get());
+    for (auto& ch : o->children_) todo.push_back(ch.get());
   }
-  if (auto it = node.find("components"); it != node.end() && it->is_array()) {
-    for (auto& cj : *it) {
-      std::string type = cj.value("type", std::string());
+  for (Component* c : comps) world_.destroyComponentNow(c);
+}
+
+void SceneBuilder::applyNode(SceneObject& obj, const nlohmann::json& node, Scope& scope, int depth,
+                             const std::string& where) {
+  const std::string& f = file_;
+  if (const nlohmann::json* n = member(node, "name")) obj.setName(text(*n, f, where + ".name"));
+  if (const nlohmann::json* a = member(node, "active")) {
+    if (!a->is_boolean()) bad(f, where + ".active", "not true or false");
+    obj.activeSelf_ = a->get<bool>();
+  }
+  if (const nlohmann::json* id = member(node, "id")) scope.ids[text(*id, f, where + ".id")] = &obj;
+  Transform& t = obj.transform();
+  if (const nlohmann::json* r = member(node, "rect")) {
+    if (!r->is_object()) bad(f, where + ".rect", "not an object");
+    t.makeRect();
+    auto at = [&](const char* key) { return where + ".rect." + key; };
+    if (auto* v = member(*r, "anchorMin")) t.setAnchorMin(v2(*v, f, at("anchorMin")));
+    if (auto* v = member(*r, "anchorMax")) t.setAnchorMax(v2(*v, f, at("anchorMax")));
+    if (auto* v = member(*r, "anchor")) {
+      t.setAnchorMin(v2(*v, f, at("anchor")));
+      t.setAnchorMax(v2(*v, f, at("anchor")));
+    }
+    if (auto* v = member(*r, "pivot")) t.setPivot(v2(*v, f, at("pivot")));
+    if (auto* v = member(*r, "position")) t.setAnchoredPosition(v2(*v, f, at("position")));
+    if (auto* v = member(*r, "size")) t.setSizeDelta(v2(*v, f, at("size")));
+  }
+  if (const nlohmann::json* tr = member(node, "transform")) {
+    if (!tr->is_object()) bad(f, where + ".transform", "not an object");
+    auto at = [&](const char* key) { return where + ".transform." + key; };
+    if (auto* v = member(*tr, "position")) t.setLocalPosition(v3(*v, f, at("position")));
+    if (auto* v = member(*tr, "rotation")) t.setLocalEulerAngles(v3(*v, f, at("rotation")));
+    if (auto* v = member(*tr, "scale")) t.setLocalScale(v3(*v, f, at("scale")));
+  }
+  if (const nlohmann::json* comps = member(node, "components")) {
+    if (!comps->is_array()) bad(f, where + ".components", "not a list");
+    for (size_t i = 0; i < comps->size(); ++i) {
+      const nlohmann::json& cj = (*comps)[i];
+      std::string at = where + ".components[" + std::to_string(i) + "]";
+      if (!cj.is_object()) bad(f, at, "not an object");
+      std::string type;
+      if (const nlohmann::json* tj = member(cj, "type")) type = text(*tj, f, at + ".type");
       const TypeInfo* info = world_.registry().find(type);
       if (!info || !info->create) {
         Log::error("unknown component type " + type + " on " + obj.name());
@@ -163,23 +260,26 @@ void SceneBuilder::applyNode(SceneObject& obj, const nlohmann::json& node, Scope
       if (cj.contains("enabled") && cj["enabled"].is_boolean()) raw->enabled_ = cj["enabled"].get<bool>();
       for (auto& [key, value] : cj.items()) {
         if (key == "type" || key == "enabled") continue;
-        const FieldInfo* f = info->findField(key);
-        if (!f) {
+        const FieldInfo* fi = info->findField(key);
+        if (!fi) {
           Log::warning("unknown field " + type + "." + key + " on " + obj.name());
           continue;
         }
         try {
-          f->load(*raw, value, scope);
+          fi->load(*raw, value, scope);
         } catch (const std::exception& e) {
           Log::error("bad value for " + type + "." + key + " on " + obj.name() + ": " + e.what());
         }
+        // An asset of the field that does not decode fails the build.
+        if (!error_.empty()) throw BadData{error_};
       }
       obj.addComponent(std::move(comp));
     }
   }
-  if (auto it = node.find("children"); it != node.end() && it->is_array()) {
-    for (auto& cj : *it) {
-      auto child = buildNode(cj, &obj, scope, depth + 1);
+  if (const nlohmann::json* children = member(node, "children")) {
+    if (!children->is_array()) bad(f, where + ".children", "not a list");
+    for (size_t i = 0; i < children->size(); ++i) {
+      auto child = buildNode((*children)[i], &obj, scope, depth + 1, where + ".children[" + std::to_string(i) + "]");
       if (child) obj.children_.push_back(std::move(child));
     }
   }

@@ -186,7 +186,10 @@ void collectComponents(SceneObject& o, std::vector<Component*>& out) {
 SceneObject* World::instantiate(const Template& original, SceneObject* parent) {
   SceneBuilder builder(*this, original.assets);
   auto root = builder.buildTemplate(original);
-  if (!root) return nullptr;
+  if (!root) {
+    if (!builder.error().empty()) Log::error("bad template " + builder.error());
+    return nullptr;
+  }
   builder.resolve();
   root->setName(root->name() + "(Clone)");
   return place(std::move(root), parent);
@@ -477,16 +480,21 @@ void World::advanceSceneLoads() {
   }
 }
 
-bool World::buildScene(const std::string& name) {
-  auto source = sceneSources_->find(name);
-  if (!source) {
-    Log::error("scene not found: " + name);
+bool World::buildScene(const std::string& name, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error)
+      *error = why;
+    else
+      Log::error(why);
     return false;
-  }
+  };
+  auto source = sceneSources_->find(name);
+  if (!source) return fail("scene not found: " + name);
+  SceneBuilder builder(*this, source->assets, source->file);
+  auto roots = builder.buildScene(source->scene);
+  if (!builder.error().empty()) return fail("bad scene " + builder.error());
   auto scene = std::make_unique<Scene>(name);
   Scene* raw = scene.get();
-  SceneBuilder builder(*this, source->assets);
-  auto roots = builder.buildScene(source->scene);
   builder.resolve();
   // Unload the previous scenes first (single mode).
   for (size_t i = 1; i < scenes_.size(); ++i) {
@@ -588,11 +596,12 @@ void World::step(float dt) {
     auto op = activating_;
     activating_.reset();
     std::erase(sceneLoads_, op);
-    if (buildScene(op->sceneName)) {
+    std::string why;
+    if (buildScene(op->sceneName, &why)) {
       Log::info("scene loaded: " + op->sceneName);
       op->finish();
     } else {
-      op->fail("scene not found: " + op->sceneName);
+      op->fail(why);
     }
   }
   if (pendingScene_) {

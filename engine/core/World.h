@@ -165,7 +165,8 @@ class World {
   void destroyComponentNow(Component* c);
   void switchScene(const std::string& name);
   void advanceSceneLoads();
-  bool buildScene(const std::string& name);
+  // False with the reason in *error (logged when error is null).
+  bool buildScene(const std::string& name, std::string* error = nullptr);
   void adoptRoot(Scene& scene, std::unique_ptr<SceneObject> obj);
   // Under parent, or a root of the active scene; its active state follows at once.
   SceneObject* place(std::unique_ptr<SceneObject> obj, SceneObject* parent);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/ContentLimits.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
@@ -60,13 +61,67 @@ struct VectorStream {
 
 }  // namespace
 
+std::optional<PictureHeader> readPictureHeader(std::span<const uint8_t> b) {
+  static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  auto be32 = [&](size_t at) {
+    return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 |
+           static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
+  };
+  auto be16 = [&](size_t at) { return static_cast<uint32_t>(b[at]) << 8 | b[at + 1]; };
+  auto clamp = [](uint32_t v) { return static_cast<int>(std::min<uint32_t>(v, std::numeric_limits<int>::max())); };
+  if (b.size() >= 24 && std::memcmp(b.data(), png, 8) == 0 && std::memcmp(b.data() + 12, "IHDR", 4) == 0)
+    return PictureHeader{PictureFormat::Png, clamp(be32(16)), clamp(be32(20))};
+  if (b.size() >= 4 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff) {
+    // Markers up to the first start-of-frame, which carries the size.
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+      if (b[at] != 0xff) return std::nullopt;
+      uint8_t marker = b[at + 1];
+      if (marker == 0xff) {  // fill byte
+        ++at;
+        continue;
+      }
+      if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+        at += 2;
+        continue;
+      }
+      uint32_t length = be16(at + 2);
+      if (length < 2) return std::nullopt;
+      bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+      if (frame) {
+        if (at + 9 > b.size()) return std::nullopt;
+        return PictureHeader{PictureFormat::Jpeg, clamp(be16(at + 7)), clamp(be16(at + 5))};
+      }
+      at += 2 + length;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  // Only PNG and JPEG, told by their signature; the size is checked before any pixels exist.
+  auto header = readPictureHeader(bytes);
+  if (!header) {
+    Log::warning("image: neither PNG nor JPEG");
+    return std::nullopt;
+  }
+  if (header->width <= 0 || header->height <= 0 || header->width > limits::kPictureSide ||
+      header->height > limits::kPictureSide) {
+    Log::warning("image: " + std::to_string(header->width) + "x" + std::to_string(header->height) +
+                 " is larger than the largest picture");
+    return std::nullopt;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return std::nullopt;
-  SurfacePtr loaded(IMG_Load_RW(rw, 1));
+  SurfacePtr loaded(header->format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+  SDL_RWclose(rw);
   if (!loaded) {
     Log::warning(std::string("image: cannot decode: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  if (loaded->w != header->width || loaded->h != header->height) {
+    Log::warning("image: decoded size differs from the header");
     return std::nullopt;
   }
   // Conversion also turns a colour key into alpha.

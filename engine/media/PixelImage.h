@@ -20,7 +20,16 @@ struct PixelImage {
   }
 };
 
-// PNG or JPEG (any format SDL2_image reads); nullopt when the bytes are not an image.
+enum class PictureFormat { Png, Jpeg };
+struct PictureHeader {
+  PictureFormat format;
+  int width = 0, height = 0;
+};
+// The format by its signature and the size from the header; none for anything but PNG and JPEG.
+std::optional<PictureHeader> readPictureHeader(std::span<const uint8_t> bytes);
+
+// PNG or JPEG, chosen by the signature; nullopt when the bytes are neither, or the picture is
+// larger than limits::kPictureSide either way.
 std::optional<PixelImage> decodeImage(std::span<const uint8_t> bytes);
 // Replaces out with PNG bytes.
 bool encodePng(const PixelImage& image, std::vector<uint8_t>& out);

@@ -2,8 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <system_error>
 
+#include "engine/platform/ContentLimits.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
@@ -81,23 +83,41 @@ std::optional<std::vector<uint8_t>> ZipArchive::read(std::string_view name) cons
     Log::warning("zip: cannot stat " + std::string(name) + ": " + zip_strerror(archive_));
     return std::nullopt;
   }
+  // The directory's size is only a claim: it bounds the read, the bytes inflated are counted.
+  if (st.size > limits::kEntryBytes) {
+    Log::warning("zip: " + std::string(name) + " is larger than " + std::to_string(limits::kEntryBytes) + " bytes");
+    return std::nullopt;
+  }
   zip_file_t* f = zip_fopen_index(archive_, at, 0);
   if (!f) {
     Log::warning("zip: cannot open " + std::string(name) + ": " + zip_strerror(archive_));
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes(st.size);
-  zip_uint64_t done = 0;
-  while (done < st.size) {
-    zip_int64_t n = zip_fread(f, bytes.data() + done, st.size - done);
+  std::vector<uint8_t> bytes;
+  bytes.reserve(std::min<zip_uint64_t>(st.size, 1 << 20));
+  uint8_t chunk[1 << 16];
+  bool overTotal = false, overlong = false;
+  for (;;) {
+    zip_int64_t n = zip_fread(f, chunk, sizeof chunk);
     if (n <= 0) break;
-    done += static_cast<zip_uint64_t>(n);
+    if (bytes.size() + static_cast<size_t>(n) > st.size) {
+      overlong = true;
+      break;
+    }
+    inflated_ += static_cast<uint64_t>(n);
+    if (inflated_ > limits::kPackageBytes) {
+      overTotal = true;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
   }
   // Reading to the end lets libzip check the CRC; zip_fclose reports a mismatch.
-  uint8_t extra;
-  bool overlong = done == st.size && zip_fread(f, &extra, 1) > 0;
   int closeCode = zip_fclose(f);
-  if (done != st.size || overlong || closeCode != 0) {
+  if (overTotal) {
+    Log::warning("zip: archive inflates to more than " + std::to_string(limits::kPackageBytes) + " bytes");
+    return std::nullopt;
+  }
+  if (overlong || bytes.size() != st.size || closeCode != 0) {
     Log::warning("zip: cannot read " + std::string(name) + ": " +
                  (closeCode ? zipErrorText(closeCode) : std::string("size mismatch")));
     return std::nullopt;

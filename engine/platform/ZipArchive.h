@@ -1,7 +1,8 @@
 #pragma once
 // Reading and writing zip archives through libzip.
 // Entry names with a ".." segment, a leading '/' or a backslash are refused both ways.
-// Use each object from one thread.
+// Reads are bounded by the limits of ContentLimits.h: one entry, and all bytes inflated from the
+// archive together, whatever its directory claims. Use each object from one thread.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,13 +30,16 @@ class ZipArchive {
   // File entries in archive order; folders and unsafe names are left out.
   std::vector<std::string> entries() const;
   bool has(std::string_view name) const;
+  // None when missing, damaged, or over the limits.
   std::optional<std::vector<uint8_t>> read(std::string_view name) const;
+  uint64_t bytesInflated() const { return inflated_; }
 
  private:
   explicit ZipArchive(zip* archive) : archive_(archive) {}
   int64_t locate(std::string_view name) const;
 
   zip* archive_;
+  mutable uint64_t inflated_ = 0;
 };
 
 // Collects entries in memory; close() writes the archive file (replacing any old one).

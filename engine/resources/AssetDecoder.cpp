@@ -19,29 +19,45 @@ const std::vector<std::string>& assetExtensions() {
   return exts;
 }
 
-AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<const uint8_t> bytes) {
+AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<const uint8_t> bytes,
+                     std::string* error) {
+  // Picture decoders log their own line.
+  auto bad = [&](const std::string& why, bool logged = false) -> AssetPtr {
+    std::string text = path + "." + ext + ": " + why;
+    if (error)
+      *error = text;
+    else if (!logged)
+      Log::error("bad asset " + text);
+    return nullptr;
+  };
   std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
   AssetPtr out;
   if (ext == "clip.json") {
     auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (j.is_discarded() || !j.contains("length")) return nullptr;
+    if (j.is_discarded()) return bad("not JSON");
+    if (!j.is_object()) return bad("not an object");
+    auto length = j.find("length");
+    if (length == j.end() || !length->is_number() || !(length->get<double>() >= 0)) return bad("length: not a number");
     auto clip = std::make_shared<AudioClip>();
-    clip->length = j["length"].get<double>();
+    clip->length = length->get<double>();
     out = clip;
   } else if (ext == "video.json") {
-    out = decodeVideoClip(bytes);
+    try {
+      out = decodeVideoClip(bytes);
+    } catch (const std::exception& e) {
+      return bad(e.what());
+    }
+    if (!out) return bad("not a video clip");
   } else if (ext == "json") {
     auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (j.is_discarded()) {
-      Log::error("bad template json: " + path);
-      return nullptr;
-    }
+    if (j.is_discarded()) return bad("not JSON");
+    if (!j.is_object()) return bad("not an object");
     auto t = std::make_shared<Template>();
     t->root = std::move(j);
     out = t;
   } else if (ext == "png" || ext == "jpg") {
     auto img = decodeImage(bytes);
-    if (!img) return nullptr;
+    if (!img) return bad("not a PNG or JPEG picture within the size limit", true);
     auto tex = std::make_shared<Texture>();
     tex->image = std::move(*img);
     tex->name = name;
@@ -50,19 +66,20 @@ AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<
   } else if (ext == "svg") {
     auto tex = std::make_shared<Texture>();
     tex->svg = SvgImage::decode(bytes, path + ".svg", &tex->image);
-    if (!tex->svg) return nullptr;
+    if (!tex->svg) return bad("not an SVG picture within the size limit", true);
     tex->name = name;
     tex->path = path;
     out = Sprite::fromTexture(tex);
   } else if (ext == "wav" || ext == "ogg") {
     auto len = audioLengthSeconds(bytes);
-    if (!len) return nullptr;
+    if (!len) return bad("not a sound");
     auto clip = std::make_shared<AudioClip>();
     clip->length = *len;
     clip->bytes.assign(bytes.begin(), bytes.end());
     out = clip;
   } else if (ext == "webm" || ext == "mp4") {
     out = decodeVideoFile(bytes, path);
+    if (!out) return bad("not a video");
   } else if (ext == "txt") {
     auto t = std::make_shared<TextAsset>();
     t->text.assign(bytes.begin(), bytes.end());

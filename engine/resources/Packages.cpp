@@ -13,22 +13,33 @@ namespace engine {
 
 Package::~Package() = default;
 
-AssetPtr Package::loadAsset(const std::string& path) {
+AssetPtr Package::loadAsset(const std::string& path, std::string* error) {
   if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+  if (auto it = broken_.find(path); it != broken_.end()) {
+    if (error) *error = it->second;
+    return nullptr;
+  }
   for (auto& ext : assetExtensions()) {
     std::string entry = path + "." + ext;
     if (!zip_->has(entry)) continue;
-    auto bytes = zip_->read(entry);
-    if (!bytes) continue;
-    if (auto a = decodeAsset(path, ext, *bytes)) {
-      if (auto t = std::dynamic_pointer_cast<Template>(a); t && !t->assets)
-        t->assets = [self = self_](const std::string& p) -> AssetPtr {
-          auto pkg = self.lock();
-          return pkg ? pkg->loadAsset(p) : nullptr;
-        };
-      cache_[path] = a;
-      return a;
+    std::string why;
+    AssetPtr a;
+    if (auto bytes = zip_->read(entry))
+      a = decodeAsset(path, ext, *bytes, &why);
+    else
+      why = entry + ": damaged or over the size limits";
+    if (!a) {
+      broken_[path] = file_ + ": " + why;
+      if (error) *error = broken_[path];
+      return nullptr;
     }
+    if (auto t = std::dynamic_pointer_cast<Template>(a); t && !t->assets)
+      t->assets = [self = self_](const std::string& p, std::string* err) -> AssetPtr {
+        auto pkg = self.lock();
+        return pkg ? pkg->loadAsset(p, err) : nullptr;
+      };
+    cache_[path] = a;
+    return a;
   }
   return nullptr;
 }
@@ -43,7 +54,13 @@ std::shared_ptr<PackageOpenOperation> Packages::openAsync(std::string file) {
 void Packages::poll() {
   auto pending = std::move(pending_);
   pending_.clear();
-  for (auto& op : pending) open(*op);
+  for (auto& op : pending) {
+    try {
+      open(*op);
+    } catch (const std::exception& e) {
+      op->fail("cannot open package " + op->file + ": " + e.what());
+    }
+  }
 }
 
 void Packages::open(PackageOpenOperation& op) {
@@ -67,21 +84,34 @@ void Packages::open(PackageOpenOperation& op) {
   for (auto& entry : pkg->zip_->entries()) {
     if (!entry.ends_with(".scene.json")) continue;
     auto bytes = pkg->zip_->read(entry);
-    if (!bytes) continue;
+    auto fail = [&](const std::string& why) {
+      for (auto& s : pkg->scenes_) sources_.remove(s);
+      op.fail("bad scene file " + op.file + ": " + entry + ": " + why);
+    };
+    if (!bytes) return fail("damaged or over the size limits");
     auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (j.is_discarded()) {
-      op.fail("bad scene file in package: " + entry);
-      return;
-    }
+    if (j.is_discarded()) return fail("not JSON");
+    if (!j.is_object()) return fail("not an object");
     std::string stem = entry.substr(entry.find_last_of('/') == std::string::npos ? 0 : entry.find_last_of('/') + 1);
     stem = stem.substr(0, stem.size() - std::string(".scene.json").size());
-    std::string name = j.value("name", stem);
+    std::string name = stem;
+    if (auto it = j.find("name"); it != j.end()) {
+      if (!it->is_string() || it->get<std::string>().empty()) return fail("name: not a text");
+      name = it->get<std::string>();
+    }
     pkg->scenes_.push_back(name);
     // The source holds the package alive until unloadAll drops it.
-    sources_.add(name, SceneSource{std::move(j), [pkg, res](const std::string& path) -> AssetPtr {
-                                     if (auto a = pkg->loadAsset(path)) return a;
+    sources_.add(name, SceneSource{std::move(j),
+                                   [pkg, res](const std::string& path, std::string* error) -> AssetPtr {
+                                     std::string why;
+                                     if (auto a = pkg->loadAsset(path, &why)) return a;
+                                     if (!why.empty()) {
+                                       if (error) *error = why;
+                                       return nullptr;
+                                     }
                                      return res->load(path);
-                                   }});
+                                   },
+                                   op.file + ":" + entry});
   }
   if (pkg->scenes_.empty()) {
     op.fail("package holds no scene: " + op.file);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/AsyncOperation.h"
 #include "engine/core/Asset.h"
+#include "engine/core/AsyncOperation.h"
 
 namespace engine {
 
@@ -19,8 +19,9 @@ class Package {
   ~Package();
   const std::string& file() const { return file_; }
   const std::vector<std::string>& sceneNames() const { return scenes_; }
-  // A media file of the package by path without extension; null when missing.
-  AssetPtr loadAsset(const std::string& path);
+  // A media file of the package by path without extension; null when missing, and null with
+  // the reason in *error when present but not decodable.
+  AssetPtr loadAsset(const std::string& path, std::string* error = nullptr);
 
  private:
   friend class Packages;
@@ -28,7 +29,8 @@ class Package {
   std::vector<std::string> scenes_;
   std::unique_ptr<ZipArchive> zip_;
   std::map<std::string, AssetPtr> cache_;
-  std::weak_ptr<Package> self_;  // lent to the package's templates, so they find its media
+  std::map<std::string, std::string> broken_;  // path -> why it does not decode
+  std::weak_ptr<Package> self_;                // lent to the package's templates, so they find its media
 };
 
 class PackageOpenOperation : public AsyncOperation {
@@ -40,7 +42,8 @@ class PackageOpenOperation : public AsyncOperation {
 class Packages {
  public:
   Packages(SceneSources& sources, Resources& resources) : sources_(sources), resources_(resources) {}
-  // Opens on the next frame; the package's scenes are then loadable by name.
+  // Opens on the next frame; the package's scenes are then loadable by name. A scene file that
+  // is not a JSON object, or whose "name" is not text, fails the open.
   std::shared_ptr<PackageOpenOperation> openAsync(std::string file);
   // Releases every package and unregisters its scenes; objects keep the media they use.
   void unloadAll();

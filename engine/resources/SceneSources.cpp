@@ -18,11 +18,11 @@ std::optional<SceneSource> SceneSources::find(const std::string& name) const {
   if (!builtIn(name)) return std::nullopt;
   auto text = files::readText(dir_ / (name + ".json"));
   auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
+  if (j.is_discarded() || !j.is_object()) {
     Log::error("bad scene file: " + name);
     return std::nullopt;
   }
-  return SceneSource{std::move(j), nullptr};
+  return SceneSource{std::move(j), nullptr, name + ".json"};
 }
 
 }  // namespace engine

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "engine/core/Asset.h"
+#include "engine/resources/Template.h"
 
 namespace engine {
 
 struct SceneSource {
-  nlohmann::json scene;
-  std::function<AssetPtr(const std::string&)> assets;  // media of the scene's package, if any
+  nlohmann::json scene;  // an object
+  AssetResolver assets;  // media of the scene's package, if any
+  std::string file;      // where the scene was read from, for messages
 };
 
 class SceneSources {
