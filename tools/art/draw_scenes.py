@@ -212,16 +212,18 @@ def star_box():
         '<rect x="21" y="21" width="1058" height="704" rx="44" fill="{}"/>'.format(CREAM),
         emoji("trophy", 60, 40, 150), emoji("trophy", 890, 40, 150)]
     for cx, pic in ((220, "star"), (550, "speaker"), (880, "thumbs_up")):
-        body.append('<circle cx="{}" cy="330" r="130" fill="#FFE8A3"/>'.format(cx))
-        body.append(emoji(pic, cx - 45, 200, 90))
+        body.append('<circle cx="{}" cy="320" r="140" fill="#FFE8A3"/>'.format(cx))
+        body.append(emoji(pic, cx - 145, 224, 72))
     return doc(w, h, body)
 
 
-def loading():
+def loading(guest=None):
     body = landscape(sun_at=(1700, 150), horizon=760)
     body += flowers([160, 420, 760, 1180, 1520, 1800], 960)
+    if guest:
+        body.append(emoji(guest, 1380, 700, 200))
     body += [emoji("tree", 40, 560, 260), emoji("tree", 1640, 580, 240), emoji("rabbit", 300, 800, 150),
-             emoji("hedgehog", 1440, 820, 130), emoji("butterfly", 1300, 420, 90), emoji("bee", 560, 380, 80)]
+             emoji("hedgehog", 1720, 870, 120), emoji("butterfly", 1300, 420, 90), emoji("bee", 560, 380, 80)]
     return doc(W, H, body)
 
 
@@ -258,12 +260,13 @@ def gate_box(w, h):
         '<rect x="6" y="18" width="{}" height="{}" rx="44" fill="#D0D7E0"/>'.format(w - 12, h - 24),
         '<rect x="6" y="6" width="{}" height="{}" rx="44" fill="#D0D7E0"/>'.format(w - 12, h - 24),
         '<rect x="18" y="18" width="{}" height="{}" rx="34" fill="#FFFFFF"/>'.format(w - 36, h - 48),
-        emoji("locked", 30, 26, 90), emoji("key", w - 120, 26, 90)])
+        emoji("locked", 30, 26, 90), emoji("key", w - 120, h - 130, 80)])
 
 
 # Score digits 0-9 (56 x 72), drawn as rounded strokes; they take the place of the built-in
 # pictures of the same name (an SVG wins over a PNG under one path).
 DIGITS_AT = "../../builtin/framwork/defen/number/"
+LOADING_AT = "../../builtin/framwork/perfab/"
 DIGITS = {
     "0": '<ellipse cx="28" cy="36" rx="16" ry="25" {s}/>',
     "1": '<path d="M18 20 L31 11 L31 62" {s}/>',
@@ -304,7 +307,9 @@ def scenes(letters):
         "timeout": timeout_bg(),
         "star_screen": star_screen(),
         "star_box": star_box(),
-        "gate_box": gate_box(1000, 640),
+        "gate_box": gate_box(1000, 700),
+        "gate_box_time": gate_box(1000, 640),
+        "button_round": button(100, 100, "#FFFFFF", "#C8C8C8"),
         "map1": map_panel("#C9EFA8", GRASS, map_extra[0]),
         "map2": map_panel("#BFE6F0", "#00A6ED", map_extra[1]),
         "map3": map_panel("#F5E1C0", "#FFB02E", map_extra[2]),
@@ -319,6 +324,11 @@ def scenes(letters):
     }
     for lesson in LESSONS:
         out["stones/" + lesson] = lesson_stone(lesson, letters[lesson]["picture"].split("/")[-1])
+    # The loading screen's pictures by the scene being loaded, and its chick.
+    out[LOADING_AT + "dym_loading_bg/dym_loadingWelcome"] = loading()
+    out[LOADING_AT + "dym_loading_bg/dym_loadingpinyin_map"] = loading("mascot")
+    out[LOADING_AT + "dym_loading_bg/dym_loadinga"] = loading("aunt")
+    out[LOADING_AT + "loading_img/loading_xiaoji"] = doc(128, 128, [emoji("chick", 0, 0, 128)])
     for d in DIGITS:
         out[DIGITS_AT + "defen" + d] = digit(d)
     return out
@@ -340,7 +350,7 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-    print("draw_scenes: {} scenes into {}".format(len(all_scenes), out))
+    print("draw_scenes: {} pictures drawn".format(len(all_scenes)))
 
 
 if __name__ == "__main__":
