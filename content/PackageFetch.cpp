@@ -4,11 +4,11 @@
 
 #include "frame/GLOBAL_CONST.h"
 #include "engine/core/World.h"
-#include "engine/net/HttpSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
+#include "net/httpRequest.h"
 #include "net/utils.h"
 
 namespace pinyin {
@@ -27,11 +27,10 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
   engine::HttpRequest vr;
   vr.url = GLOBAL_CONST::RESOURSE_PATH + name + "Ver.conf";
   vr.timeoutSeconds = 30;
-  auto vt = engine::http(*world).send(vr);
+  auto versionCall = httpRequest::call(*world, vr);
+  auto vt = versionCall.transfer();
   fetch->request = vt;
-  co_await engine::waitFor(vt);
-
-  bool fetched = vt->error().empty();
+  bool fetched = (co_await versionCall).ok;
   std::optional<utils::Table> host;
   int hostVersion = 0;
   if (fetched) {
@@ -65,11 +64,12 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
     pr.timeoutSeconds = 60;
     pr.downloadTo = part;
     pr.digest = true;  // checked against the version file's "sha256" without reading the file again
-    auto pt = engine::http(*world).send(pr);
+    auto packageCall = httpRequest::call(*world, pr);
+    auto pt = packageCall.transfer();
     fetch->request = pt;
     fetch->partFile = part;
     fetch->downloading = true;
-    co_await engine::waitFor(pt);
+    co_await packageCall;
     fetch->downloading = false;
 
     std::string err = pt->error();

@@ -87,14 +87,13 @@ engine::Routine updateCtrl::checkVersion() {
   auto local = parseVersion(world().app().version());
   engine::HttpRequest r;
   r.url = GLOBAL_CONST::FRAMEWORK_PATH + "/" + packageFolder() + "/output-metadata.json";
-  auto t = httpRequest::send(world(), std::move(r));
-  co_await engine::waitFor(t);
-  if (!t->done() || !t->error().empty()) {
-    engine::Log::warning("检查更新失败" + t->error());
-    toast("检查更新失败：" + httpRequest::plainReason(*t));
+  auto call = httpRequest::call(world(), std::move(r), "检查更新失败");
+  auto reply = co_await call;
+  if (!reply.ok) {
+    toast("检查更新失败：" + httpRequest::plainReason(*call.transfer()));
     co_return;
   }
-  auto j = nlohmann::json::parse(t->text(), nullptr, false);
+  auto j = nlohmann::json::parse(reply.text, nullptr, false);
   const nlohmann::json* name = nullptr;
   if (j.is_object() && j.contains("elements") && j["elements"].is_array() && !j["elements"].empty() &&
       j["elements"][0].is_object() && j["elements"][0].contains("versionName"))
@@ -143,13 +142,13 @@ engine::Routine updateCtrl::downLoad() {
   r.url = GLOBAL_CONST::FRAMEWORK_PATH + "/" + packageFolder() + "/launcher-release.apk";
   r.timeoutSeconds = kDownloadTimeout;
   r.downloadTo = part;  // the finished file replaces the old one only when it is whole
-  downRes = httpRequest::send(world(), std::move(r));
+  auto call = httpRequest::call(world(), std::move(r), "下载失败");
+  downRes = call.transfer();
   auto t = downRes;
-  co_await engine::waitFor(t);
+  auto reply = co_await call;
   std::error_code ec;
-  if (!t->error().empty()) {
+  if (!reply.ok) {
     std::filesystem::remove(part, ec);
-    engine::Log::warning("下载失败" + t->error());
     toast("下载失败：" + httpRequest::plainReason(*t));
     co_return;
   }

@@ -6,7 +6,7 @@
 #include "content/PackageFetch.h"
 #include "content/downMain.h"
 #include "engine/core/World.h"
-#include "engine/net/HttpSystem.h"
+#include "net/httpRequest.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
@@ -63,9 +63,8 @@ engine::Routine mapBtnClick::checkResVer(std::string scenseName) {
   engine::HttpRequest r;
   r.url = GLOBAL_CONST::RESOURSE_PATH + scenseName + "Ver.conf";
   r.timeoutSeconds = 30;
-  auto t = engine::http(world()).send(r);
-  co_await engine::waitFor(t);
-  if (t->error().empty()) {
+  auto reply = co_await httpRequest::call(world(), std::move(r));
+  if (reply.ok) {
     if (object().childCount() == 0) {
       auto tpl = world().resources().load<engine::Template>("framwork/perfab/pinyin_down");
       if (!tpl) {
@@ -86,7 +85,7 @@ engine::Routine mapBtnClick::checkResVer(std::string scenseName) {
     }
     co_return;
   }
-  engine::Log::warning("version file unreachable: " + t->error());
+  engine::Log::warning("version file unreachable: " + reply.text);
   if (engine::files::exists(packageFile(world(), scenseName))) {
     if (auto* l = loadingMain::instance.get()) l->loadScenseSyncByName(scenseName, loadingText, false, scenseName);
   } else if (auto* sdk = mySdk::instance.get()) {

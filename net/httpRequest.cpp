@@ -19,6 +19,21 @@ std::shared_ptr<engine::HttpTransfer> httpRequest::send(engine::World& world, en
   return engine::http(world).send(std::move(request));
 }
 
+httpRequest::Call::Call(engine::World& world, engine::HttpRequest request, std::string failLog, FailLog level)
+    : transfer_(send(world, std::move(request))), failLog_(std::move(failLog)), level_(level) {}
+
+httpRequest::Reply httpRequest::Call::await_resume() const {
+  const engine::HttpTransfer& t = *transfer_;
+  Reply reply{t.ok(), t.status(), t.ok() ? t.text() : t.error()};
+  if (!reply.ok && !failLog_.empty()) {
+    if (level_ == FailLog::Error)
+      engine::Log::error(failLog_ + t.error());
+    else
+      engine::Log::warning(failLog_ + t.error());
+  }
+  return reply;
+}
+
 std::string httpRequest::plainReason(const engine::HttpTransfer& transfer) {
   switch (transfer.failure()) {
     case engine::HttpFailure::None:
@@ -56,11 +71,8 @@ void httpRequest::Post(const std::string& url, const std::string& data, ActionRe
 }
 
 engine::Routine httpRequest::run(engine::HttpRequest request, ActionResult actionResult) {
-  auto t = send(world(), std::move(request));
-  co_await engine::waitFor(t);
-  bool ok = t->error().empty();
-  if (!ok) engine::Log::warning("request failed: " + t->error());
-  if (actionResult) actionResult(ok, ok ? t->text() : t->error());
+  auto reply = co_await call(world(), std::move(request), "request failed: ");
+  if (actionResult) actionResult(reply.ok, reply.text);
 }
 
 }  // namespace pinyin

@@ -96,14 +96,12 @@ void mySdk::loginCallBackHW(std::string text) {
 engine::Routine mySdk::wxLoginGet(std::string url) {
   engine::HttpRequest r;
   r.url = std::move(url);
-  auto t = httpRequest::send(world(), std::move(r));
-  co_await engine::waitFor(t);
-  if (!t->error().empty()) {
-    engine::Log::warning("登录失败" + t->error());
+  auto reply = co_await httpRequest::call(world(), std::move(r), "登录失败");
+  if (!reply.ok) {
     login::toast("授权登录失败");
     co_return;
   }
-  auto record = readUserRecord(t->text());
+  auto record = readUserRecord(reply.text);
   if (!record || !login::store(world(), {record->id, record->openid, record->nickname, record->url}, true)) {
     engine::Log::warning("登录失败：用户数据无法读取");
     login::toast("授权登录失败");
@@ -125,12 +123,8 @@ engine::Routine mySdk::huaweiUserInsertPost(std::string userid, std::string name
   r.url = api::insertUser();
   r.headers.emplace_back("Content-Type", "application/json");
   r.body = " " + body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  auto t = httpRequest::send(world(), std::move(r));
-  co_await engine::waitFor(t);
-  if (!t->error().empty()) {
-    engine::Log::warning("用户数据上传失败=========" + t->error());
-    co_return;
-  }
+  auto reply = co_await httpRequest::call(world(), std::move(r), "用户数据上传失败=========");
+  if (!reply.ok) co_return;
   startRoutine(wxLoginGet(api::getUserByOpenid(userid)));
 }
 

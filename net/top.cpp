@@ -52,13 +52,9 @@ void top::closeTop() {
 engine::Routine top::fill(std::string openid) {
   engine::HttpRequest r;
   r.url = api::getUserByJifen(openid);
-  auto t = httpRequest::send(world(), std::move(r));
-  co_await engine::waitFor(t);
-  if (!t->error().empty()) {
-    engine::Log::warning("排行榜获取失败" + t->error());
-    co_return;
-  }
-  auto j = nlohmann::json::parse(t->text(), nullptr, false);
+  auto reply = co_await httpRequest::call(world(), std::move(r), "排行榜获取失败");
+  if (!reply.ok) co_return;
+  auto j = nlohmann::json::parse(reply.text, nullptr, false);
   if (!j.is_array()) {
     engine::Log::warning("排行榜数据无法读取");
     co_return;

@@ -66,13 +66,9 @@ void userrInfo::getUserInfoByOpenid() {
 engine::Routine userrInfo::refresh(std::string openid) {
   engine::HttpRequest r;
   r.url = api::getUserByOpenid(openid);
-  auto t = httpRequest::send(world(), std::move(r));
-  co_await engine::waitFor(t);
-  if (!t->error().empty()) {
-    engine::Log::warning("更新用户信息失败！" + t->error());
-    co_return;
-  }
-  auto j = nlohmann::json::parse(t->text(), nullptr, false);
+  auto reply = co_await httpRequest::call(world(), std::move(r), "更新用户信息失败！");
+  if (!reply.ok) co_return;
+  auto j = nlohmann::json::parse(reply.text, nullptr, false);
   if (!j.is_array() || j.empty()) {
     engine::Log::warning("更新用户信息失败！用户数据为空或无法读取");
     co_return;

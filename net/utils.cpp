@@ -31,13 +31,10 @@ engine::Routine utils::DownSprite(std::string url, engine::Ref<engine::SceneObje
   engine::HttpRequest r;
   r.url = url;
   r.maxBodyBytes = kMaxPictureBytes;
-  auto t = httpRequest::send(world(), std::move(r));
-  co_await engine::waitFor(t);
-  if (!t->error().empty()) {
-    engine::Log::warning("picture download failed: " + t->error());
-    co_return;
-  }
-  auto sprite = engine::spriteFromBytes(t->bytes(), url.substr(url.find_last_of('/') + 1));
+  auto call = httpRequest::call(world(), std::move(r), "picture download failed: ");
+  auto reply = co_await call;
+  if (!reply.ok) co_return;
+  auto sprite = engine::spriteFromBytes(call.transfer()->bytes(), url.substr(url.find_last_of('/') + 1));
   if (!sprite) {
     engine::Log::warning("picture download is not a picture: " + url);
     co_return;

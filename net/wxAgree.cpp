@@ -133,12 +133,10 @@ void wxAgree::getPhoneCode() {
 engine::Routine wxAgree::requestCode(std::string number) {
   engine::HttpRequest r;
   r.url = api::getNewCodeByMobile(number, GLOBAL_CONST::buildType);
-  auto t = httpRequest::send(world(), std::move(r));
-  co_await engine::waitFor(t);
-  if (t->error().empty()) {
+  auto reply = co_await httpRequest::call(world(), std::move(r), "验证码发送失败 " + login::masked(number) + ": ");
+  if (reply.ok) {
     login::toast("验证码发送成功");
   } else {
-    engine::Log::warning("验证码发送失败 " + login::masked(number) + ": " + t->error());
     login::toast("验证码发送失败");
     changeCodeColor(true);
   }
@@ -194,14 +192,11 @@ engine::Routine wxAgree::postPhoneCodeLogin(std::string number, std::string code
   r.url = api::updataByMobileCode(number, code);
   r.body = api::mobileCodeQuery(number, code);
   r.headers.emplace_back("Content-Type", "application/text");
-  auto t = httpRequest::send(world(), std::move(r));
-  co_await engine::waitFor(t);
-  if (!t->error().empty()) {
-    engine::Log::warning("验证码登录=========" + t->error());
-  } else if (t->text().empty()) {
+  auto reply = co_await httpRequest::call(world(), std::move(r), "验证码登录=========");
+  if (reply.ok && reply.text.empty()) {
     login::toast("验证码错误");
-  } else {
-    auto j = nlohmann::json::parse(t->text(), nullptr, false);
+  } else if (reply.ok) {
+    auto j = nlohmann::json::parse(reply.text, nullptr, false);
     auto id = login::textMember(j, "id"), openid = login::textMember(j, "openid");
     if (id && openid && login::store(world(), {*id, *openid, *openid, ""}, false)) {
       engine::Log::info("验证码登录成功 openid " + login::masked(*openid));

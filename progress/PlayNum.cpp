@@ -99,7 +99,7 @@ bool PlayNum::signedIn() const { return !world().store().getString("u_id").empty
 
 void PlayNum::AddPlayNnm(std::string scName) {
   if (signedIn()) {
-    if (scName != "01a" && scName != "02o") {
+    if (!isFreeLesson(scName)) {
       PlayNnm = PlayNnm < canNnm ? PlayNnm + 1 : canNnm;
       MyRoad::LayDictionary(playerdata, "PlayNnm", std::to_string(PlayNnm));
     }
@@ -181,12 +181,8 @@ engine::Routine PlayNum::UpdatePlayedScenseList() {
     r.url = api::insertGameUserProgress();
     r.headers.emplace_back("Content-Type", "application/json");
     r.body = PlayerDaTa();
-    auto t = httpRequest::send(world(), std::move(r));
-    co_await engine::waitFor(t);
-    if (t->error().empty())
-      engine::Log::info("player数据上传成功=========");
-    else
-      engine::Log::warning("player数据上传失败=========" + t->error());
+    auto reply = co_await httpRequest::call(world(), std::move(r), "player数据上传失败=========");
+    if (reply.ok) engine::Log::info("player数据上传成功=========");
   } while (dirty_ && loaded_);
 }
 
@@ -203,27 +199,23 @@ void PlayNum::PlayerGetload() {
 engine::Routine PlayNum::getPlayedScenseList(std::string openid) {
   engine::HttpRequest r;
   r.url = api::getGaUserProgressByOpenid(openid);
-  auto t = httpRequest::send(world(), std::move(r));
-  co_await engine::waitFor(t);
-  if (!t->error().empty()) {
-    engine::Log::error("error: update played scenses error!" + t->error());
-    co_return;
-  }
+  auto reply = co_await httpRequest::call(world(), std::move(r), "error: update played scenses error!",
+                                          httpRequest::FailLog::Error);
+  if (!reply.ok) co_return;
   if (world().store().getString("openid") != openid) {
     engine::Log::warning("玩家数据下载的用户已不是当前用户，丢弃");
     co_return;
   }
   engine::Log::info("玩家数据下载成功===========");
-  std::string reply = t->text();
-  if (reply.empty()) {
+  if (reply.text.empty()) {
     engine::Log::info("玩家数据msg为空，重新上传新数据===============");
     PlayeDay = toDay;
     loaded_ = true;
     PlayerUpload();
     co_return;
   }
-  engine::Log::info("玩家数据msg===============" + engine::logExcerpt(reply));
-  applyDownload(reply);
+  engine::Log::info("玩家数据msg===============" + engine::logExcerpt(reply.text));
+  applyDownload(reply.text);
 }
 
 void PlayNum::applyDownload(const std::string& reply) {

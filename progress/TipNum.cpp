@@ -40,8 +40,10 @@ void TipNum::update() {
   }
 }
 
+bool isFreeLesson(const std::string& scName) { return scName == "01a" || scName == "02o"; }
+
 int TipNum::CanPlay(const std::string& scName) {
-  if (scName == "01a" || scName == "02o") {
+  if (isFreeLesson(scName)) {
     engine::Log::info("关卡01a,02o直接进入");
     return 1;
   }

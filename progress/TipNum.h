@@ -7,6 +7,9 @@
 
 namespace pinyin {
 
+// The lessons open to everyone: no sign-in, no play count.
+bool isFreeLesson(const std::string& scName);
+
 class TipNum : public engine::Component {
  public:
   static inline engine::Ref<TipNum> instance;
