@@ -108,6 +108,7 @@ engine::Routine loadingMain::loadRoutine(std::string sceneName, std::string resN
   if (!available && file.empty())
     if (auto it = packageFiles_.find(sceneName); it != packageFiles_.end()) file = it->second;
 
+  bool opened = false;  // the package was opened for this load
   if (!known || (!available && !file.empty())) {
     if (!file.empty() && !available) {
       engine::Log::info("加载资源");
@@ -121,6 +122,7 @@ engine::Routine loadingMain::loadRoutine(std::string sceneName, std::string resN
         failLoad(sceneName, test->error());
         co_return;
       }
+      opened = true;
       curFileProgrressValue = 1;
       packageFiles_[sceneName] = file;
       if (!known) SceneseName += sceneName;
@@ -138,6 +140,11 @@ engine::Routine loadingMain::loadRoutine(std::string sceneName, std::string resN
   co_await engine::waitFor(operation);
   if (generation != generation_) co_return;
   if (!operation->error().empty()) {
+    // A scene of its package that does not build makes the package as unusable as a damaged one.
+    if (opened) {
+      world().packages().unloadAll();
+      discardPackage(sceneName, file);
+    }
     failLoad(sceneName, operation->error());
     co_return;
   }
