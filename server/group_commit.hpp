@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -21,35 +22,45 @@ class GroupCommit {
 
   // Returns once `write` is committed; rethrows the batch's error.
   void submit(Write &write) {
-    Entry entry{&write, false, nullptr};
+    Entry entry;
+    entry.write = &write;
     std::unique_lock lock(mutex_);
     queue_.push_back(&entry);
-    while (!entry.done) {
-      if (committing_) {
-        changed_.wait(lock);
-        continue;
-      }
+    entry.wake->wait(lock, [&] { return entry.done || !committing_; });
+    if (!entry.done) {
+      // This caller commits; a few batches in a row while writes keep arriving, then the
+      // next waiting caller takes over so no request waits long for others.
       committing_ = true;
-      std::vector<Entry *> entries;
-      entries.swap(queue_);
-      lock.unlock();
-      std::vector<Write *> batch;
-      batch.reserve(entries.size());
-      for (Entry *e : entries) batch.push_back(e->write);
-      std::exception_ptr error;
-      try {
-        commit_(batch);
-      } catch (...) {
-        error = std::current_exception();
-      }
-      lock.lock();
-      for (Entry *e : entries) {
-        e->error = error;
-        e->done = true;
+      for (int round = 0; round < kRoundsPerCommitter && !queue_.empty(); ++round) {
+        std::vector<Entry *> entries;
+        entries.swap(queue_);
+        lock.unlock();
+        std::vector<Write *> batch;
+        batch.reserve(entries.size());
+        for (Entry *e : entries) batch.push_back(e->write);
+        std::exception_ptr error;
+        try {
+          commit_(batch);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        std::vector<std::shared_ptr<std::condition_variable>> wakes;
+        wakes.reserve(entries.size());
+        lock.lock();
+        largest_ = std::max(largest_, entries.size());
+        for (Entry *e : entries) {
+          e->error = error;
+          e->done = true;
+          if (e != &entry) wakes.push_back(e->wake);
+        }
+        // Woken outside the lock, so they do not wake only to wait for it; each condition
+        // outlives its caller's return through the shared pointer.
+        lock.unlock();
+        for (auto &wake : wakes) wake->notify_one();
+        lock.lock();
       }
       committing_ = false;
-      largest_ = std::max(largest_, entries.size());
-      changed_.notify_all();
+      if (!queue_.empty()) queue_.front()->wake->notify_one();
     }
     if (entry.error) std::rethrow_exception(entry.error);
   }
@@ -61,15 +72,16 @@ class GroupCommit {
   }
 
  private:
+  static constexpr int kRoundsPerCommitter = 4;
   struct Entry {
-    Write *write;
+    Write *write = nullptr;
     bool done = false;
     std::exception_ptr error;
+    std::shared_ptr<std::condition_variable> wake = std::make_shared<std::condition_variable>();
   };
 
   Commit commit_;
   std::mutex mutex_;
-  std::condition_variable changed_;
   std::vector<Entry *> queue_;
   bool committing_ = false;
   std::size_t largest_ = 0;

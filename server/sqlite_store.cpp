@@ -91,6 +91,10 @@ class SqliteStore::Query {
 class SqliteStore::Connection {
  public:
   explicit Connection(const std::string &path) {
+    // SQLite's allocation statistics take one process-wide lock on every allocation, which
+    // request threads on their own connections would queue on. Off before first use.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     // Each handle is used by one thread at a time, so SQLite's own locking is not needed.
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
