@@ -1,13 +1,18 @@
 #include "content/PackageFetch.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
 
-#include "frame/GLOBAL_CONST.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
+#include "engine/platform/ContentLimits.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
+#include "engine/platform/Sha256.h"
+#include "frame/GLOBAL_CONST.h"
 #include "net/httpRequest.h"
 #include "net/utils.h"
 
@@ -21,21 +26,104 @@ void PackageFetch::abort() {
   }
 }
 
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The verdict on a package file against a digest, by the file's size and change time.
+struct Checked {
+  uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+  std::string digest;
+  bool matches = false;
+};
+std::map<std::string, Checked>& checkedFiles() {
+  static std::map<std::string, Checked> checked;
+  return checked;
+}
+
+std::optional<Checked> stamp(const std::string& file) {
+  std::error_code ec;
+  Checked c;
+  c.size = std::filesystem::file_size(file, ec);
+  if (ec) return std::nullopt;
+  c.time = std::filesystem::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  return c;
+}
+
+void remember(const std::string& file, const std::string& digest, bool matches) {
+  if (auto c = stamp(file)) {
+    c->digest = digest;
+    c->matches = matches;
+    checkedFiles()[file] = *c;
+  }
+}
+
+// Temporary files of an install that did not finish: the download and atomic-write leftovers.
+void removeLeftovers(const std::string& pkg, const std::string& ver) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir = fs::path(pkg).parent_path();
+  std::string pkgTmp = fs::path(pkg).filename().string() + ".tmp-",
+              verTmp = fs::path(ver).filename().string() + ".tmp-";
+  std::vector<fs::path> gone{pkg + ".part"};
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    if (n.starts_with(pkgTmp) || n.starts_with(verTmp)) gone.push_back(it->path());
+  }
+  for (auto& f : gone) fs::remove_all(f, ec);
+}
+
+}  // namespace
+
+bool sameDigest(const std::string& a, const std::string& b) { return !a.empty() && lower(a) == lower(b); }
+
+bool packageVerified(engine::World& world, const std::string& name) {
+  const std::string pkg = packageFile(world, name), ver = versionFile(world, name);
+  if (!engine::files::exists(pkg) || !engine::files::exists(ver)) return false;
+  std::error_code ec;
+  if (std::filesystem::file_size(ver, ec) > engine::limits::kVersionFileBytes || ec) return false;
+  auto table = utils::ParseToDictionary(utils::txtRead(ver));
+  if (!table) return false;
+  auto it = table->find("sha256");
+  if (it == table->end() || it->second.empty()) return true;  // nothing to check it against
+  std::string want = lower(it->second);
+  auto now = stamp(pkg);
+  if (!now) return false;
+  auto& checked = checkedFiles();
+  if (auto c = checked.find(pkg);
+      c != checked.end() && c->second.size == now->size && c->second.time == now->time && c->second.digest == want)
+    return c->second.matches;
+  auto digest = engine::sha256File(pkg);
+  bool matches = digest && *digest == want;
+  if (!matches) engine::Log::warning("package digest does not match its version file: " + name);
+  remember(pkg, want, matches);
+  return matches;
+}
+
 engine::Routine checkVersionAndDownload(engine::World* world, std::string name, std::shared_ptr<PackageFetch> fetch) {
   const std::string pkg = packageFile(*world, name), ver = versionFile(*world, name), part = pkg + ".part";
+  removeLeftovers(pkg, ver);
 
   engine::HttpRequest vr;
   vr.url = GLOBAL_CONST::RESOURSE_PATH + name + "Ver.conf";
   vr.timeoutSeconds = 30;
+  vr.maxBodyBytes = engine::limits::kVersionFileBytes;
   auto versionCall = httpRequest::call(*world, vr);
   auto vt = versionCall.transfer();
   fetch->request = vt;
   bool fetched = (co_await versionCall).ok;
+  bool unreadable = false;  // the host answered with a version file that cannot be compared
   std::optional<utils::Table> host;
   int hostVersion = 0;
   if (fetched) {
     host = utils::ParseToDictionary(vt->text());
-    if (!host) {
+    if (!host || host->empty()) {  // a repeated key, or not one entry (letters only, empty)
       fetched = false;
     } else if (auto it = host->find("version"); it != host->end()) {
       auto n = engine::parseInt32(it->second);
@@ -44,7 +132,10 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
       else
         fetched = false;
     }
-    if (!fetched) engine::Log::error("version file unreadable: " + name + "Ver.conf");
+    if (!fetched) {
+      unreadable = true;
+      engine::Log::error("version file unreadable: " + name + "Ver.conf");
+    }
   }
 
   bool update = false;
@@ -58,12 +149,20 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
     engine::Log::warning("检查更新失败");
   }
 
-  if (update || !packagePresent(*world, name)) {
+  bool present = packageVerified(*world, name);
+  if (unreadable && !present) {
+    // Nothing to check a download against: only a verified stored package may open.
+    fetch->error = "version file unreadable";
+    engine::Log::error("download refused: " + name + ": version file unreadable");
+    co_return;
+  }
+  if (update || !present) {
     engine::HttpRequest pr;
     pr.url = GLOBAL_CONST::RESOURSE_PATH + name + ".tesmo";
     pr.timeoutSeconds = 60;
     pr.downloadTo = part;
     pr.digest = true;  // checked against the version file's "sha256" without reading the file again
+    pr.maxBodyBytes = engine::limits::kPackageBytes;
     auto packageCall = httpRequest::call(*world, pr);
     auto pt = packageCall.transfer();
     fetch->request = pt;
@@ -72,21 +171,25 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
     co_await packageCall;
     fetch->downloading = false;
 
-    std::string err = pt->error();
+    std::string err = pt->error(), digest;
     if (err.empty() && fetched) {
       if (auto it = host->find("sha256"); it != host->end() && !it->second.empty()) {
-        if (pt->sha256() != it->second) err = "package digest does not match its version file";
+        digest = lower(it->second);
+        if (!sameDigest(pt->sha256(), digest)) err = "package digest does not match its version file";
       }
+    }
+    // The version file first: a stop between the two leaves a package that fails its digest, never
+    // new bytes under an old version file that would pass.
+    if (err.empty() && fetched) {
+      auto& b = vt->bytes();
+      if (!utils::writeFileStream(ver, std::span<const uint8_t>(b.data(), b.size()))) err = "cannot store version file";
     }
     if (err.empty()) {
       std::error_code ec;
       std::filesystem::rename(part, pkg, ec);
       if (ec) err = "cannot store package: " + ec.message();
     }
-    if (err.empty() && fetched) {
-      auto& b = vt->bytes();
-      if (!utils::writeFileStream(ver, std::span<const uint8_t>(b.data(), b.size()))) err = "cannot store version file";
-    }
+    if (err.empty() && !digest.empty()) remember(pkg, digest, true);
     if (!err.empty()) {
       engine::files::remove(part);
       engine::files::remove(pkg);

@@ -28,10 +28,17 @@ struct PackageFetch {
   void abort();
 };
 
+// True when both local files exist and, when the local version file carries "sha256", the
+// package's digest matches it (hashed once, then remembered by the file's size and time).
+bool packageVerified(engine::World& world, const std::string& name);
+// Digests compared without regard to case; an empty one matches nothing.
+bool sameDigest(const std::string& a, const std::string& b);
 
-// Awaited by a component's routine. The package goes to a temporary file and is renamed into
-// place only once complete (and its digest matches when the version file carries "sha256");
-// the version file is written after it. On failure both local files are removed.
+// Awaited by a component's routine. Leftover temporary files of the package are removed first.
+// The package goes to a temporary file; once complete and its digest matches the version file's
+// "sha256" (when it carries one), the version file is written and then the package renamed into
+// place. A host version file that cannot be read is a failed check: a verified stored package
+// still opens, nothing is downloaded. On failure both local files are removed.
 engine::Routine checkVersionAndDownload(engine::World* world, std::string name, std::shared_ptr<PackageFetch> fetch);
 
 }  // namespace pinyin
