@@ -1,12 +1,13 @@
 #include "net/LoginFlow.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "frame/frameHooks.h"
-#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "frame/frameHooks.h"
+#include "frame/loadingMain.h"
 #include "net/mySdk.h"
 
 namespace pinyin::login {
@@ -45,6 +46,11 @@ std::optional<std::string> textMember(const nlohmann::json& j, const char* name)
 std::string masked(const std::string& text) {
   size_t keep = text.size() / 4;
   return text.substr(0, keep) + "****" + text.substr(text.size() - keep);
+}
+
+std::string openidTail(const std::string& openid) {
+  size_t keep = std::min<size_t>(4, openid.size() / 2);
+  return "****" + openid.substr(openid.size() - keep);
 }
 
 void toast(const std::string& text) {

@@ -33,6 +33,8 @@ std::optional<std::string> textMember(const nlohmann::json& object, const char* 
 // Shows only a quarter of the text at each end ("13****78"); for codes, openids and numbers in
 // log lines and toasts.
 std::string masked(const std::string& text);
+// An openid for log lines: at most its last four characters ("****1234"), never more than half.
+std::string openidTail(const std::string& openid);
 
 void toast(const std::string& text);
 

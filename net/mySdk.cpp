@@ -107,7 +107,7 @@ engine::Routine mySdk::wxLoginGet(std::string url) {
     login::toast("授权登录失败");
     co_return;
   }
-  engine::Log::info("登录成功 openid " + login::masked(record->openid));
+  engine::Log::info("登录成功 openid " + login::openidTail(record->openid));
   login::complete(world(), record->nickname);
 }
 

@@ -199,8 +199,8 @@ engine::Routine wxAgree::postPhoneCodeLogin(std::string number, std::string code
     auto j = nlohmann::json::parse(reply.text, nullptr, false);
     auto id = login::textMember(j, "id"), openid = login::textMember(j, "openid");
     if (id && openid && login::store(world(), {*id, *openid, *openid, ""}, false)) {
-      engine::Log::info("验证码登录成功 openid " + login::masked(*openid));
-      login::complete(world(), login::masked(*openid));
+      engine::Log::info("验证码登录成功 openid " + login::openidTail(*openid));
+      login::complete(world(), "");  // the openid is the only name the reply has, and a credential
       togglewxpayPanel(false);
     } else {
       engine::Log::warning("验证码登录=========用户数据无法读取");

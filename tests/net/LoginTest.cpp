@@ -35,6 +35,9 @@ TEST(IsPhoneOK, FourPatternsInOrder) {
 TEST(LoginMask, ShowsOnlyTheEnds) {
   EXPECT_EQ(login::masked("13912345678"), "13****78");
   EXPECT_EQ(login::masked("abc"), "****");
+  EXPECT_EQ(login::openidTail("oAbCdEfGhIjKlMnOpQrStUvWx1234"), "****1234");
+  EXPECT_EQ(login::openidTail("abcdef"), "****def");
+  EXPECT_EQ(login::openidTail(""), "****");
 }
 
 class LoginTest : public LoginFixture {};
@@ -228,7 +231,13 @@ TEST_F(LoginTest, PhoneSignInRunsOnceWhilePending) {
   EXPECT_TRUE(panel().dianji);
   EXPECT_TRUE(toasted("登录成功，欢迎"));
   EXPECT_FALSE(log_->contains("13912345678"));
-  EXPECT_FALSE(log_->contains("phone-openid-1234"));
+  // At most the openid's last four characters reach the log, and none reaches a toast.
+  EXPECT_FALSE(log_->contains("-1234"));
+  EXPECT_TRUE(log_->contains("****1234"));
+  for (auto& c : host_->calls())
+    if (c.method == "showAndroidToast") {
+      EXPECT_EQ(c.args.at(0).find("1234"), std::string::npos) << c.args.at(0);
+    }
 }
 
 TEST_F(LoginTest, SettingsLoginButtonLeavesTheDefaultRecord) {
