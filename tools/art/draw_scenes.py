@@ -289,9 +289,9 @@ def digit(d):
 
 def scenes(letters):
     map_extra = [
-        flowers([120, 1800], 1010) + [emoji("sun", 1760, 20, 120)],
-        flowers([960], 1030) + [emoji("rain", 1740, 20, 130), emoji("rainbow", 30, 10, 150)],
-        [emoji("moon", 1760, 20, 120), emoji("cloud", 40, 30, 120)],
+        flowers([120, 1800], 1010) + [emoji("sun", 330, 14, 110)],
+        flowers([960], 1030) + [emoji("rain", 330, 10, 120), emoji("rainbow", 1280, 150, 120)],
+        [emoji("moon", 330, 14, 110), emoji("cloud", 1290, 150, 110)],
     ]
     out = {
         "sky": doc(W, H, sky() + cloud(260, 150, 1.0) + cloud(900, 110, 0.8) + cloud(1400, 240, 0.7)),
