@@ -95,7 +95,6 @@ engine::Routine loadingMain::loadRoutine(std::string sceneName, std::string resN
   world().loadScene("IndirectScene");
   waitStarted_ = world().time().time();
   co_await engine::seconds(kReleaseWait);
-  world().app().collectGarbage();
   co_await engine::seconds(kCollectWait);
   waitStarted_ = -1;
   engine::Log::info(std::string("保存状态") + (resName.empty() ? "False" : "True"));

@@ -38,8 +38,6 @@ class loadingMain : public engine::Component {
   void loadScenseSyncByName(std::string name, std::string title, bool autoPlay, std::string resName);
   void starPlay();
 
-  // Package file each lesson scene was loaded from, so it can be opened again.
-  const std::map<std::string, std::string>& packageFiles() const { return packageFiles_; }
 
  private:
   engine::Routine loadRoutine(std::string sceneName, std::string resName, int generation);
@@ -47,6 +45,7 @@ class loadingMain : public engine::Component {
   void discardPackage(const std::string& sceneName, const std::string& file);
   engine::SceneObject* panel() const { return object().find("Panel"); }
 
+  // Package file each lesson scene was loaded from, so it can be opened again.
   std::map<std::string, std::string> packageFiles_;
   int generation_ = 0;
   float lastFill_ = 0;

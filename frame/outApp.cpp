@@ -8,7 +8,6 @@ namespace pinyin {
 void outApp::start() {
   if (auto* p = panel()) p->setActive(false);
   instance = this;
-  world().app().setFullScreen(false);
   world().dontDestroyOnLoad(&object());
 }
 

@@ -49,13 +49,11 @@ void GoodGame::finishLesson(engine::World& world, const std::string& sceneName) 
     counters->startRoutine(counters->openWhenLanded(sceneName));
   else
     openStarScreen(sceneName);
-  // A lesson reached through several paths still counts once per scene load: the counters'
-  // object belongs to the scene, so its flag lives exactly as long.
-  static engine::Ref<engine::SceneObject> counted;
+  // A lesson reached through several paths still counts once per scene load: the counters
+  // belong to the scene, so their flag lives exactly as long.
   engine::Scene* active = world.activeScene();
-  engine::SceneObject* marker = counters ? &counters->object() : nullptr;
-  if (marker && counted.get() == marker) return;
-  counted = marker;
+  if (counters && counters->counted_) return;
+  if (counters) counters->counted_ = true;
   if (auto* record = PlayNum::instance.get(); record && active) record->AddPlayNnm(active->name());
 }
 

@@ -27,6 +27,7 @@ class GoodGame : public engine::Component {
   static void finishLesson(engine::World& world, const std::string& sceneName);
 
  private:
+  bool counted_ = false;  // this scene's lesson was counted
   engine::Routine openWhenLanded(std::string sceneName);
 };
 

@@ -34,7 +34,6 @@ class mySdk : public engine::Component {
   engine::Routine huaweiUserInsertPost(std::string userid, std::string name, std::string url);
 
   bool hasHost() const { return jo_; }
-  engine::SceneObject* voiceReceiver() const { return voiceReceiver_.get(); }
 
  private:
   bool callHost(const std::string& method, const std::vector<std::string>& args = {});

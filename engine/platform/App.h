@@ -29,12 +29,8 @@ class App {
 
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-  bool fullScreen() const { return fullScreen_; }
-  void setFullScreen(bool on) { fullScreen_ = on; }
   Vec2 screenSize() const { return screen_; }
   void setScreenSize(Vec2 s) { screen_ = s; }
-  // Collects garbage: nothing to do here, kept so callers read as the flow they follow.
-  void collectGarbage() {}
 
  private:
   std::filesystem::path dataPath_;
@@ -43,7 +39,6 @@ class App {
   std::vector<std::string> opened_;
   bool quit_ = false;
   int targetFrameRate_ = -1;
-  bool fullScreen_ = true;
   Vec2 screen_{1920, 1080};
 };
 

@@ -28,7 +28,6 @@ class EventCalls {
   void addListener(std::function<void()> fn) {
     listeners_.push_back([f = std::move(fn)](const Value&) { f(); });
   }
-  void removeAllListeners() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }
   // Runs the persistent calls, then the listeners; each under the world's guard.
   void invoke(World& world, const Value& value = {}) const;
