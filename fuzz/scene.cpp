@@ -1,0 +1,19 @@
+// Scene files: parsed, built and run for two frames in a world of the engine's types.
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/SceneSources.h"
+#include "FuzzWorld.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto& world = fuzz::world();
+  auto j = nlohmann::json::parse(data, data + size, nullptr, false);
+  if (j.is_discarded()) return 0;
+  world.sceneSources().add("fuzz", engine::SceneSource{std::move(j), nullptr, "fuzz.json"});
+  world.loadScene("fuzz");
+  world.step(1.0f / 64);
+  world.step(1.0f / 64);
+  world.sceneSources().remove("fuzz");
+  return 0;
+}
