@@ -1,0 +1,349 @@
+#include "lessons/vowels/VowelFamily.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/ui/Widgets.h"
+#include "lesson/GoodGame.h"
+#include "lesson/LessonSteps.h"
+#include "lesson/drawController.h"
+#include "lesson/microContrl.h"
+#include "net/mySdk.h"
+#include "progress/goodGameMain.h"
+#include "progress/scoreMain.h"
+#include "settings/backSound.h"
+
+namespace pinyin::vowels {
+
+namespace {
+// Stars still flying to the bar hold the rating back this long at most.
+constexpr double kMaxStarWait = 5;
+}  // namespace
+
+// ---- lesson controller ----
+
+void familyMain::awake() { active = this; }
+
+void familyMain::onDestroy() {
+  if (active.get() == this) active.reset();
+}
+
+void familyMain::start() {
+  active = this;
+  if (!audioComp) audioComp = &object();
+  scenseList.clear();
+  for (auto& c : object().children()) scenseList.emplace_back(c.get());
+  player();
+}
+
+engine::AudioSource& familyMain::player() { return playerOf(audioComp ? *audioComp : object()); }
+
+ClipPtr familyMain::clip(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second;
+}
+
+void familyMain::nextScense() {
+  int next = currentScenseIndex + 1;
+  if (!showStep(object(), next)) return;  // past the last child: logged, nothing changes
+  currentScenseIndex = next;
+}
+
+void familyMain::playAudios(std::vector<ClipPtr> clips) {
+  narration_.stop();
+  narration_ = startRoutine(playClips(&player(), std::move(clips)));
+}
+
+void familyMain::playAudio(engine::AssetPtr c) { playAudios({std::dynamic_pointer_cast<engine::AudioClip>(c)}); }
+
+void familyMain::stopAudios() { player().pause(); }
+
+void familyMain::addTap() {
+  tapTime += 1;
+  if (auto* g = GoodGame::instance.get()) g->Add_hudong();
+}
+
+void familyMain::addSpeak() {
+  speakTime += 1;
+  if (auto* g = GoodGame::instance.get()) g->Add_kaikou();
+}
+
+void say(const std::string& clipName) {
+  if (auto* m = familyMain::active.get()) m->playAudios({m->clip(clipName)});
+}
+
+void showSibling(engine::SceneObject& o, const std::string& name, bool show) {
+  if (auto* parent = o.parent())
+    for (auto& c : parent->children())
+      if (c->name() == name) {
+        c->setActive(show);
+        return;
+      }
+}
+
+engine::Animator* animatorOf(engine::SceneObject* o) { return o ? o->getComponent<engine::Animator>() : nullptr; }
+
+void setAnimSpeed(engine::SceneObject* o, float speed) {
+  if (auto* a = animatorOf(o)) a->setSpeed(speed);
+}
+
+// ---- direct recording ----
+
+void microCallback::start() {
+  map = object().find("map");
+  setAnimSpeed(map.get(), 0);
+  if (auto* m = familyMain::active.get()) m->addSpeak();
+  if (startsRecorderAtOnce()) recorderStart();
+  startRoutine(listen());
+}
+
+void microCallback::recorderStart() {
+  if (auto* sdk = mySdk::instance.get()) sdk->voiceStart(&object());
+}
+
+void microCallback::recorderPause() {
+  if (auto* sdk = mySdk::instance.get()) sdk->voicePause();
+}
+
+void microCallback::voiceChange(std::string report) { voiceCallback(std::move(report)); }
+
+void microCallback::voiceCallback(std::string report) {
+  auto v = level(report);
+  if (!v) return;
+  if (*v > 70.0f) isResoleRecorder = true;
+  if (auto* a = animatorOf(map.get())) a->play(a->currentStateName(), *v / 100.0);
+}
+
+engine::Routine microCallback::listen() {
+  for (;;) {
+    recorderStart();
+    co_await engine::seconds(kWindow);
+    if (!isResoleRecorder && time > 0) {
+      recorderPause();
+      if (auto* m = familyMain::active.get()) m->nextScense();
+      co_return;
+    }
+    auto& own = playerOf(object());
+    own.setLoop(false);
+    if (isResoleRecorder) {
+      recorderPause();
+      giveStar();
+      auto* m = familyMain::active.get();
+      ClipPtr good = m ? m->mcir__good : nullptr;
+      own.setClip(good);
+      own.play();
+      co_await engine::seconds(lengthOf(good));
+      if (auto* lesson = familyMain::active.get()) lesson->nextScense();
+      co_return;
+    }
+    time += 1;
+    auto* m = familyMain::active.get();
+    ClipPtr again = m ? m->micro_no : nullptr;
+    own.setClip(again);
+    own.play();
+    co_await engine::seconds(lengthOf(again));
+  }
+}
+
+// ---- video step ----
+
+void videoControl::start() {
+  auto* o = object().find("videoPlayer");
+  player = o ? o->getComponent<engine::VideoPlayer>() : nullptr;
+  length = player ? player->length() : 0;
+  engine::Log::info("video player clipe" + std::to_string(length));
+}
+
+void videoControl::update() {
+  auto* p = player.get();
+  if (!p || isNext) return;
+  if (length <= 0) length = p->length();
+  if (std::round(p->time()) != std::round(length)) return;
+  p->pause();
+  isNext = true;
+  if (auto* m = familyMain::active.get()) m->nextScense();
+}
+
+void videoControl::videoPause() {
+  auto* p = player.get();
+  auto* m = familyMain::active.get();
+  engine::SceneObject* face = object().parent() ? object().parent()->find("control2/pinyin_stop") : nullptr;
+  auto* image = face ? face->getComponent<engine::Image>() : nullptr;
+  if (!p) return;
+  if (p->isPlaying()) {
+    p->pause();
+    if (image && m) image->sprite = m->videoPlaySprite;
+  } else {
+    p->play();
+    if (image && m) image->sprite = m->videoPauseSprite;
+  }
+}
+
+void videoControl::openControl() {
+  if (auto* c = videoControlMain::instance.get()) c->openControl(&object());
+}
+
+void videoControl::openNextScense() {
+  if (isNext) return;
+  isNext = true;
+  world().time().setTimeScale(1);
+  if (auto* p = player.get()) p->pause();
+  if (auto* m = familyMain::active.get()) m->nextScense();
+}
+
+void nextBtn::nextBtnClick() {
+  if (auto* grand = object().parent() ? object().parent()->parent() : nullptr)
+    if (auto* v = grand->find("video/videoPlayer"))
+      if (auto* p = v->getComponent<engine::VideoPlayer>()) p->pause();
+  if (auto* m = familyMain::active.get()) m->nextScense();
+}
+
+void goodgame::start() { say("goodgame"); }
+
+// ---- writing ----
+
+void writingStart::start() {
+  std::string name = clipName();
+  if (name.empty()) {
+    invokeLater(0.2, [this] { setDrawEnable(); });
+    return;
+  }
+  auto* m = familyMain::active.get();
+  ClipPtr c = m ? m->clip(name) : nullptr;
+  say(name);
+  invokeLater(lengthOf(c), [this] { setDrawEnable(); });
+}
+
+void writingStart::setDrawEnable() {
+  if (auto* d = drawController::instance.get()) d->enAbeldDraw = true;
+}
+
+void bihuaSteps::strokeDone(int k) {
+  auto* m = familyMain::active.get();
+  startRoutine(afterStroke(m ? m->clip(clipFor(k)) : nullptr));
+  giveStar();
+  if (!m) return;
+  switch (countFor(k)) {
+    case Count::Tap:
+      m->addTap();
+      break;
+    case Count::Speak:
+      m->addSpeak();
+      break;
+    case Count::None:
+      break;
+  }
+}
+
+engine::Routine bihuaSteps::afterStroke(ClipPtr clip) {
+  if (auto* m = familyMain::active.get()) m->playAudios({clip});
+  co_await engine::seconds(lengthOf(clip));
+  auto* d = drawController::instance.get();
+  if (d && d->currentBiHua < d->bihuaSum) {
+    if (separateMarks()) d->hidePrevBihua();
+    d->nextBiHua();
+  } else if (auto* m = familyMain::active.get()) {
+    m->nextScense();
+  }
+}
+
+// ---- final drag game ----
+
+void dragLetter::start() {
+  auto* m = familyMain::active.get();
+  auto& own = playerOf(object());
+  own.setLoop(false);
+  own.setClip(m ? m->clip(askClip()) : nullptr);
+  own.play();
+}
+
+std::optional<size_t> dragLetter::praiseIndex(size_t n) {
+  if (n == 0) return std::nullopt;
+  if (n == 1) return 0;
+  return static_cast<size_t>(engine::Random::range(0, static_cast<int>(n) - 1));
+}
+
+void dragLetter::touchComp() {
+  if (arrived_) return;
+  arrived_ = true;
+  showSibling(object(), "mofashi_juhe", true);
+  if (auto* m = familyMain::active.get())
+    if (auto i = praiseIndex(m->touchComp.size())) {
+      auto& own = playerOf(object());
+      own.setLoop(false);
+      own.setClip(m->touchComp[*i]);
+      own.play();
+    }
+  if (auto* t = targetPosi.get()) transform().setPosition(t->transform().position());
+  arrived();
+  startRoutine(afterWait());
+}
+
+engine::Routine dragLetter::afterWait() {
+  co_await engine::seconds(waitSeconds());
+  finish();
+}
+
+void dragLetter::openRating() { startRoutine(ratingWhenLanded()); }
+
+engine::Routine dragLetter::ratingWhenLanded() {
+  // The rating shows every star given, so it waits for those still on their way to the bar.
+  double waited = 0;
+  while (waited < kMaxStarWait) {
+    auto* bar = scoreMain::instance.get();
+    if (!bar || bar->starsInFlight() == 0) break;
+    co_await engine::nextFrame();
+    waited += world().time().deltaTime();
+  }
+  auto* m = familyMain::active.get();
+  auto* screen = goodGameMain::instance.get();
+  auto* bar = scoreMain::instance.get();
+  engine::Scene* scene = world().activeScene();
+  if (screen && m)
+    screen->toggleGoodGame(bar ? bar->scoreNum : 0, m->speakTime, m->tapTime, scene ? scene->name() : "");
+}
+
+}  // namespace pinyin::vowels
+
+namespace pinyin::vowels {
+
+void scense01AnimaStop(engine::SceneObject& o) {
+  setAnimSpeed(&o, 0);
+  if (auto* b = o.find("dym_o_btn")) b->setActive(true);
+}
+
+void openGooodGame(engine::SceneObject& o) {
+  if (auto* g = o.find("goodgame")) g->setActive(true);
+}
+
+void gohomeExchange(engine::SceneObject& o) {
+  showSibling(o, "u_mofashi_gohome2", true);
+  o.setActive(false);
+}
+
+void openMicro(engine::SceneObject& o, const std::string& pass, const std::string& fail) {
+  if (auto* mic = microContrl::instance.get()) mic->starRecoder(&o, pass, fail);
+}
+
+std::string activeSceneName(engine::World& w) {
+  engine::Scene* s = w.activeScene();
+  return s ? s->name() : "";
+}
+
+}  // namespace pinyin::vowels
+
+namespace pinyin::vowels {
+void tapSound(const std::string& clipName) {
+  try {
+    auto* music = backSound::instance.get();
+    if (!music) throw std::runtime_error("no background music");
+    auto* m = familyMain::active.get();
+    music->playLocalSound(m ? m->clip(clipName) : nullptr);
+  } catch (const std::exception& e) {
+    engine::Log::info(std::string("全局音效错误：") + e.what());
+  }
+}
+}  // namespace pinyin::vowels
