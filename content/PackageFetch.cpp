@@ -22,6 +22,7 @@ void PackageFetch::abort() {
   if (request) request->abort();
   if (downloading) {
     engine::files::remove(partFile);
+    engine::files::remove(partFile + "ver");
     downloading = false;
   }
 }
@@ -64,14 +65,15 @@ void remember(const std::string& file, const std::string& digest, bool matches) 
   }
 }
 
-// Temporary files of an install that did not finish: the download and atomic-write leftovers.
+// Atomic-write leftovers of an install that did not finish. The partial download stays for a
+// resume: it goes once the host's version file turns out to differ from the one it was for.
 void removeLeftovers(const std::string& pkg, const std::string& ver) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path dir = fs::path(pkg).parent_path();
   std::string pkgTmp = fs::path(pkg).filename().string() + ".tmp-",
               verTmp = fs::path(ver).filename().string() + ".tmp-";
-  std::vector<fs::path> gone{pkg + ".part"};
+  std::vector<fs::path> gone;
   for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::string n = it->path().filename().string();
     if (n.starts_with(pkgTmp) || n.starts_with(verTmp)) gone.push_back(it->path());
@@ -150,6 +152,15 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
   }
 
   bool present = packageVerified(*world, name);
+  // A partial download (".part", with the host version file it was for in ".partver") is kept
+  // only while the host still serves that version file; an unreachable host decides nothing.
+  const std::string partVer = part + "ver";
+  bool resumable = fetched && engine::files::exists(part) && engine::files::readText(partVer) == vt->text();
+  if ((!resumable && (fetched || unreadable)) || (resumable && !(update || !present))) {
+    engine::files::remove(part);
+    engine::files::remove(partVer);
+    resumable = false;
+  }
   if (unreadable && !present) {
     // Nothing to check a download against: only a verified stored package may open.
     fetch->error = "version file unreadable";
@@ -157,26 +168,52 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
     co_return;
   }
   if (update || !present) {
-    engine::HttpRequest pr;
-    pr.url = GLOBAL_CONST::RESOURSE_PATH + name + ".tesmo";
-    pr.timeoutSeconds = 60;
-    pr.downloadTo = part;
-    pr.digest = true;  // checked against the version file's "sha256" without reading the file again
-    pr.maxBodyBytes = engine::limits::kPackageBytes;
-    auto packageCall = httpRequest::call(*world, pr);
-    auto pt = packageCall.transfer();
-    fetch->request = pt;
-    fetch->partFile = part;
-    fetch->downloading = true;
-    co_await packageCall;
-    fetch->downloading = false;
-
-    std::string err = pt->error(), digest;
-    if (err.empty() && fetched) {
-      if (auto it = host->find("sha256"); it != host->end() && !it->second.empty()) {
-        digest = lower(it->second);
-        if (!sameDigest(pt->sha256(), digest)) err = "package digest does not match its version file";
+    std::string err, digest;
+    // A resumed download that does not end in the right bytes is tried once more from the start.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!resumable && fetched) {
+        auto& b = vt->bytes();
+        utils::writeFileStream(partVer, std::span<const uint8_t>(b.data(), b.size()));
       }
+      engine::HttpRequest pr;
+      pr.url = GLOBAL_CONST::RESOURSE_PATH + name + ".tesmo";
+      pr.timeoutSeconds = engine::HttpRequest::kNoCap;  // any size at any speed: the low-speed rule ends a stall
+      pr.downloadTo = part;
+      pr.resume = resumable;
+      pr.digest = true;  // checked against the version file's "sha256" without reading the file again
+      pr.maxBodyBytes = engine::limits::kPackageBytes;
+      auto packageCall = httpRequest::call(*world, pr);
+      auto pt = packageCall.transfer();
+      fetch->request = pt;
+      fetch->partFile = part;
+      fetch->downloading = true;
+      co_await packageCall;
+      fetch->downloading = false;
+      if (pt->resumedFrom() > 0)
+        engine::Log::info("download resumed: " + name + " from byte " + std::to_string(pt->resumedFrom()));
+
+      err = pt->error();
+      if (err.empty() && fetched) {
+        if (auto it = host->find("sha256"); it != host->end() && !it->second.empty()) {
+          digest = lower(it->second);
+          if (!sameDigest(pt->sha256(), digest)) err = "package digest does not match its version file";
+        }
+      }
+      const bool interrupted =
+          pt->failure() == engine::HttpFailure::Connect || pt->failure() == engine::HttpFailure::Timeout;
+      if (err.empty() || interrupted || !resumable) {
+        // An interrupted transfer keeps what has arrived for the next check to resume.
+        if (!err.empty() && interrupted && fetched) {
+          engine::files::remove(pkg);
+          engine::files::remove(ver);
+          fetch->error = err;
+          engine::Log::error("download failed: " + name + ": " + err);
+          co_return;
+        }
+        break;
+      }
+      engine::files::remove(part);
+      resumable = false;
     }
     // The version file first: a stop between the two leaves a package that fails its digest, never
     // new bytes under an old version file that would pass.
@@ -189,6 +226,7 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
       std::filesystem::rename(part, pkg, ec);
       if (ec) err = "cannot store package: " + ec.message();
     }
+    engine::files::remove(partVer);
     if (err.empty() && !digest.empty()) remember(pkg, digest, true);
     if (!err.empty()) {
       engine::files::remove(part);

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace engine {
@@ -69,158 +72,271 @@ const std::string& HttpTransfer::header(std::string_view name) const {
   return it == headers_.end() ? kEmpty : it->second;
 }
 
-void HttpTransfer::beginResponse(long status) {
-  // Each response (1xx, redirects, the final one) starts afresh.
-  status_ = status;
-  headers_.clear();
-  bytes_.clear();
-  if (sink_ && sinkBytes_ > 0) {
-    std::fflush(sink_);
-    if (::ftruncate(::fileno(sink_), 0) == 0) std::rewind(sink_);
-    sinkBytes_ = 0;
-    sinkSynced_ = 0;
-  }
-  resetDigest();
-}
-
-bool HttpTransfer::openSink(const std::string& path) {
-  sink_ = std::fopen(path.c_str(), "wb");
-  return sink_ != nullptr;
-}
-
-HttpTransfer::~HttpTransfer() {
-  closeSink();
-  if (digest_) EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(digest_));
-}
-
-void HttpTransfer::resetDigest() {
-  if (digest_) EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(digest_), EVP_sha256(), nullptr);
-}
-
-bool HttpTransfer::writeBody(const char* data, size_t n) {
-  const uint64_t have = sink_ ? sinkBytes_ : bytes_.size();
-  if (maxBodyBytes_ > 0 && have + n > maxBodyBytes_) {
-    tooLarge_ = true;
-    std::vector<uint8_t>().swap(bytes_);
-    return false;
-  }
-  if (digest_) EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(digest_), data, n);
-  if (!sink_) {
-    bytes_.insert(bytes_.end(), data, data + n);
-    return true;
-  }
-  if (std::fwrite(data, 1, n, sink_) != n) return false;
-  sinkBytes_ += n;
-  // Start writing back to disk as the body arrives, so the flush at the end has little left.
-  constexpr uint64_t kWriteBack = 8u << 20;
-  if (sinkBytes_ - sinkSynced_ >= kWriteBack) {
-    std::fflush(sink_);
-    ::sync_file_range(::fileno(sink_), static_cast<off64_t>(sinkSynced_),
-                      static_cast<off64_t>(sinkBytes_ - sinkSynced_), SYNC_FILE_RANGE_WRITE);
-    sinkSynced_ = sinkBytes_;
-  }
-  return true;
-}
-
-void HttpTransfer::closeSink() {
-  if (!sink_) return;
-  std::fflush(sink_);
-  ::fsync(::fileno(sink_));
-  std::fclose(sink_);
-  sink_ = nullptr;
-}
-
-void HttpTransfer::addHeaderLine(std::string_view line) {
-  const auto colon = line.find(':');
-  if (colon == std::string_view::npos) return;
-  std::string name = toLower(trim(line.substr(0, colon)));
-  const std::string_view value = trim(line.substr(colon + 1));
-  if (name.empty()) return;
-  auto [it, inserted] = headers_.try_emplace(std::move(name), value);
-  if (!inserted) {
-    it->second += ", ";
-    it->second += value;
-  }
-}
+HttpTransfer::~HttpTransfer() = default;
 
 void HttpTransfer::finish(long status, std::string error, HttpFailure failure) {
-  closeSink();
-  if (digest_) {
-    auto* ctx = static_cast<EVP_MD_CTX*>(digest_);
-    unsigned char d[EVP_MAX_MD_SIZE];
-    unsigned len = 0;
-    EVP_DigestFinal_ex(ctx, d, &len);
-    static const char* hex = "0123456789abcdef";
-    sha256_.clear();
-    for (unsigned i = 0; i < len; ++i) {
-      sha256_ += hex[d[i] >> 4];
-      sha256_ += hex[d[i] & 15];
-    }
-    EVP_MD_CTX_free(ctx);
-    digest_ = nullptr;
-  }
   if (status != 0) status_ = status;
   error_ = std::move(error);
   failure_ = error_.empty() ? HttpFailure::None : failure;
   done_ = true;
   progress_ = 1;
   owner_.reset();
-  handle_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
-// HttpMulti: owns the multi handle and every transfer in flight.
+// HttpMulti: the worker thread with the multi handle, and the main thread's view of it.
 
 namespace detail {
 
+namespace {
+
+// One transfer on the worker. Until it is handed back (under the lock), only the worker
+// touches it, except `progress`.
+struct Job {
+  uint64_t id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  std::atomic<float> progress{0};
+
+  // The response being received.
+  long status = 0;
+  std::map<std::string, std::string> responseHeaders;
+  std::vector<uint8_t> bytes;
+  bool bodyStarted = false;  // the current response's first body bytes have been placed
+  bool toFile = false;       // the current response's body goes to the sink
+
+  std::FILE* sink = nullptr;
+  bool resume = false;
+  uint64_t kept = 0;  // bytes the file held when a resumed download started
+  uint64_t resumedFrom = 0;
+  uint64_t sinkBytes = 0;  // bytes of the file, kept ones included
+  uint64_t sinkSynced = 0;
+  uint64_t maxBodyBytes = 0;
+  bool tooLarge = false;
+  EVP_MD_CTX* digest = nullptr;
+  EVP_MD_CTX* prefix = nullptr;  // digest of the kept bytes
+  bool wantDigest = false;
+
+  // The outcome, set when the worker ends the job.
+  std::string error;
+  HttpFailure failure = HttpFailure::None;
+  std::string sha256;
+
+  ~Job() {
+    closeSink();
+    if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+    if (digest) EVP_MD_CTX_free(digest);
+    if (prefix) EVP_MD_CTX_free(prefix);
+  }
+
+  void closeSink() {
+    if (!sink) return;
+    std::fflush(sink);
+    ::fsync(::fileno(sink));
+    std::fclose(sink);
+    sink = nullptr;
+  }
+
+  void freshDigest() {
+    if (digest) EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
+  }
+
+  // Hashes the bytes the file already holds (worker thread: they may be many).
+  void hashKept() {
+    if (!wantDigest || kept == 0 || !sink) return;
+    prefix = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(prefix, EVP_sha256(), nullptr);
+    std::vector<char> buf(1 << 20);
+    uint64_t at = 0;
+    while (at < kept) {
+      const ssize_t n =
+          ::pread(::fileno(sink), buf.data(), std::min<uint64_t>(buf.size(), kept - at), static_cast<off_t>(at));
+      if (n <= 0) break;
+      EVP_DigestUpdate(prefix, buf.data(), static_cast<size_t>(n));
+      at += static_cast<uint64_t>(n);
+    }
+    if (at < kept) {  // unreadable: start over
+      EVP_MD_CTX_free(prefix);
+      prefix = nullptr;
+    }
+  }
+
+  void beginResponse(long s) {
+    // Each response (1xx, redirects, the final one) starts afresh.
+    status = s;
+    responseHeaders.clear();
+    bytes.clear();
+    bodyStarted = false;
+    toFile = false;
+    if (sink && !resume && sinkBytes > 0) truncateSink();
+  }
+
+  void addHeaderLine(std::string_view line) {
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    std::string name = toLower(trim(line.substr(0, colon)));
+    const std::string_view value = trim(line.substr(colon + 1));
+    if (name.empty()) return;
+    auto [it, inserted] = responseHeaders.try_emplace(std::move(name), value);
+    if (!inserted) {
+      it->second += ", ";
+      it->second += value;
+    }
+  }
+
+  // True when the response continues the kept bytes: 206 with a range starting where they end.
+  bool continuesKept() const {
+    if (status != 206 || kept == 0 || (wantDigest && !prefix)) return false;
+    auto it = responseHeaders.find("content-range");
+    if (it == responseHeaders.end()) return false;
+    const std::string want = "bytes " + std::to_string(kept) + "-";
+    return toLower(it->second).starts_with(want);
+  }
+
+  void truncateSink() {
+    std::fflush(sink);
+    if (::ftruncate(::fileno(sink), 0) == 0) std::rewind(sink);
+    sinkBytes = sinkSynced = 0;
+  }
+
+  // Decides where the current response's body goes, at its first bytes.
+  void startBody() {
+    bodyStarted = true;
+    freshDigest();
+    resumedFrom = 0;
+    if (!sink) return;
+    if (!resume) {
+      toFile = true;
+      return;
+    }
+    if (continuesKept()) {
+      toFile = true;
+      resumedFrom = kept;
+      if (digest && prefix) EVP_MD_CTX_copy_ex(digest, prefix);
+      std::fseek(sink, 0, SEEK_END);
+      sinkBytes = sinkSynced = kept;
+    } else if (status == 200) {
+      toFile = true;
+      truncateSink();
+    }  // anything else stays in memory and leaves the file alone
+  }
+
+  bool writeBody(const char* data, size_t n) {
+    if (!bodyStarted) startBody();
+    const uint64_t have = toFile ? sinkBytes : bytes.size();
+    if (maxBodyBytes > 0 && have + n > maxBodyBytes) {
+      tooLarge = true;
+      std::vector<uint8_t>().swap(bytes);
+      return false;
+    }
+    if (digest) EVP_DigestUpdate(digest, data, n);
+    if (!toFile) {
+      bytes.insert(bytes.end(), data, data + n);
+      return true;
+    }
+    if (std::fwrite(data, 1, n, sink) != n) return false;
+    sinkBytes += n;
+    // Start writing back to disk as the body arrives, so the flush at the end has little left.
+    constexpr uint64_t kWriteBack = 8u << 20;
+    if (sinkBytes - sinkSynced >= kWriteBack) {
+      std::fflush(sink);
+      ::sync_file_range(::fileno(sink), static_cast<off64_t>(sinkSynced), static_cast<off64_t>(sinkBytes - sinkSynced),
+                        SYNC_FILE_RANGE_WRITE);
+      sinkSynced = sinkBytes;
+    }
+    return true;
+  }
+
+  void finishDigest() {
+    if (!digest) return;
+    if (!bodyStarted) freshDigest();  // no body at all: the digest of nothing
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_DigestFinal_ex(digest, d, &len);
+    static const char* hex = "0123456789abcdef";
+    sha256.clear();
+    for (unsigned i = 0; i < len; ++i) {
+      sha256 += hex[d[i] >> 4];
+      sha256 += hex[d[i] & 15];
+    }
+  }
+};
+
+}  // namespace
+
 class HttpMulti {
  public:
-  struct Job {
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    std::string body;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    std::shared_ptr<HttpTransfer> transfer;  // keeps fire-and-forget transfers alive
-  };
-
-  HttpMulti() : multi_(curl_multi_init()) {}
+  HttpMulti() : multi_(curl_multi_init()) {
+    if (multi_) worker_ = std::thread([this] { work(); });
+  }
 
   ~HttpMulti() {
-    while (!jobs_.empty()) end(jobs_.begin()->first, 0, "HTTP client closed");
+    if (worker_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+      }
+      curl_multi_wakeup(multi_);
+      worker_.join();
+    }
     if (multi_) curl_multi_cleanup(multi_);
+    for (auto& [id, f] : inflight_) f.transfer->finish(0, "HTTP client closed");
   }
 
   std::shared_ptr<HttpTransfer> start(const std::shared_ptr<HttpMulti>& self, HttpRequest request);
   void poll();
-  size_t active() const { return jobs_.size(); }
+  size_t active() const { return inflight_.size(); }
 
-  // Removes the handle from the multi handle, frees it and completes its transfer.
-  void end(CURL* easy, long status, std::string error, HttpFailure failure = HttpFailure::Other) {
-    auto it = jobs_.find(easy);
-    if (it == jobs_.end()) return;
-    std::unique_ptr<Job> job = std::move(it->second);
-    jobs_.erase(it);
-    curl_multi_remove_handle(multi_, easy);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(job->headers);
-    job->transfer->finish(status, std::move(error), failure);
+  // Ends a transfer in flight now; when this returns the worker has let go of it (its file is
+  // closed).
+  void abort(HttpTransfer& transfer) {
+    if (inflight_.erase(transfer.id_) == 0) return;
+    {
+      std::unique_lock lock(mutex_);
+      aborts_.push_back(transfer.id_);
+      curl_multi_wakeup(multi_);
+      abortDone_.wait(lock, [&] { return aborts_.empty(); });
+    }
+    transfer.finish(0, "aborted", HttpFailure::Aborted);
   }
 
   double defaultTimeout = HttpClient::kDefaultTimeoutSeconds;
   std::string caFile;
 
  private:
+  struct InFlight {
+    std::shared_ptr<HttpTransfer> transfer;  // keeps fire-and-forget transfers alive
+    std::shared_ptr<Job> job;                // for its progress
+  };
+
   static size_t onHeader(char* data, size_t size, size_t count, void* user);
   static size_t onWrite(char* data, size_t size, size_t count, void* user);
   static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t);
-  void complete(CURL* easy, CURLcode result);
+
+  void work();
+  void complete(Job& job, CURLcode result);
+  void deliver(std::shared_ptr<Job> job);
 
   CURLM* multi_;
-  std::unordered_map<CURL*, std::unique_ptr<Job>> jobs_;
+  uint64_t nextId_ = 1;
+  std::unordered_map<uint64_t, InFlight> inflight_;  // main thread
+
+  std::mutex mutex_;
+  std::condition_variable abortDone_;
+  std::deque<std::shared_ptr<Job>> starts_;    // to the worker
+  std::vector<uint64_t> aborts_;               // to the worker
+  std::vector<std::shared_ptr<Job>> results_;  // from the worker
+  bool stopping_ = false;
+  std::thread worker_;
+
+  std::unordered_map<CURL*, std::shared_ptr<Job>> running_;  // worker thread
 };
 
 size_t HttpMulti::onHeader(char* data, size_t size, size_t count, void* user) {
-  auto* transfer = static_cast<HttpTransfer*>(user);
+  auto* job = static_cast<Job*>(user);
   const size_t n = size * count;
   const std::string_view line(data, n);
   if (line.starts_with("HTTP/")) {
@@ -230,58 +346,67 @@ size_t HttpMulti::onHeader(char* data, size_t size, size_t count, void* user) {
       for (size_t i = space + 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
         status = status * 10 + (line[i] - '0');
     }
-    transfer->beginResponse(status);
+    job->beginResponse(status);
   } else {
-    transfer->addHeaderLine(line);
+    job->addHeaderLine(line);
   }
   return n;
 }
 
 size_t HttpMulti::onWrite(char* data, size_t size, size_t count, void* user) {
-  auto* transfer = static_cast<HttpTransfer*>(user);
+  auto* job = static_cast<Job*>(user);
   const size_t n = size * count;
-  return transfer->writeBody(data, n) ? n : 0;  // 0 makes curl end with a write error
+  return job->writeBody(data, n) ? n : 0;  // 0 makes curl end with a write error
 }
 
 int HttpMulti::onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
-  auto* transfer = static_cast<HttpTransfer*>(user);
+  auto* job = static_cast<Job*>(user);
   // A followed redirect's body is not the download the caller waits for.
-  if (dlTotal > 0 && !isRedirect(transfer->status_)) {
-    const float p =
-        std::clamp(static_cast<float>(static_cast<double>(dlNow) / static_cast<double>(dlTotal)), 0.0f, 1.0f);
-    transfer->progress_ = std::max(transfer->progress_, p);
+  if (dlTotal > 0 && !isRedirect(job->status)) {
+    const double base = job->status == 206 ? static_cast<double>(job->kept) : 0.0;
+    const float p = std::clamp(
+        static_cast<float>((base + static_cast<double>(dlNow)) / (base + static_cast<double>(dlTotal))), 0.0f, 1.0f);
+    if (p > job->progress.load(std::memory_order_relaxed)) job->progress.store(p, std::memory_order_relaxed);
   }
   return 0;
 }
 
 std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>& self, HttpRequest request) {
   std::shared_ptr<HttpTransfer> transfer(new HttpTransfer());
-  CURL* easy = multi_ ? curl_easy_init() : nullptr;
+  CURL* easy = worker_.joinable() ? curl_easy_init() : nullptr;
   if (!easy) {
     transfer->finish(0, "HTTP client could not start a transfer");
     return transfer;
   }
-  auto job = std::make_unique<Job>();
+  auto job = std::make_shared<Job>();
   job->easy = easy;
   job->body = std::move(request.body);
-  job->transfer = transfer;
-  HttpTransfer* raw = transfer.get();
-  raw->maxBodyBytes_ = request.maxBodyBytes;
-  if (request.digest) {
-    raw->digest_ = EVP_MD_CTX_new();
-    raw->resetDigest();
-  }
-  if (!request.downloadTo.empty() && !raw->openSink(request.downloadTo)) {
-    curl_easy_cleanup(easy);
-    transfer->finish(0, "cannot write " + request.downloadTo);
-    return transfer;
+  job->maxBodyBytes = request.maxBodyBytes;
+  job->wantDigest = request.digest;
+  if (request.digest) job->digest = EVP_MD_CTX_new();
+  if (!request.downloadTo.empty()) {
+    if (request.resume) {
+      job->sink = std::fopen(request.downloadTo.c_str(), "r+b");
+      if (!job->sink) job->sink = std::fopen(request.downloadTo.c_str(), "w+b");
+      if (job->sink && std::fseek(job->sink, 0, SEEK_END) == 0) {
+        const long end = std::ftell(job->sink);
+        job->kept = end > 0 ? static_cast<uint64_t>(end) : 0;
+      }
+      job->resume = job->kept > 0;
+      job->sinkBytes = job->kept;
+    } else {
+      job->sink = std::fopen(request.downloadTo.c_str(), "wb");
+    }
+    if (!job->sink) {
+      transfer->finish(0, "cannot write " + request.downloadTo);
+      return transfer;
+    }
   }
 
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);  // fewer, larger reads per frame
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -291,17 +416,27 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
   // Refused before the body when the announced length is over the limit; writeBody checks the rest.
   if (request.maxBodyBytes > 0)
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+  if (job->resume) curl_easy_setopt(easy, CURLOPT_RANGE, (std::to_string(job->kept) + "-").c_str());
 
-  const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : defaultTimeout;
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, timeout * 1000.0)));
+  if (request.timeoutSeconds >= 0) {
+    const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : defaultTimeout;
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, timeout * 1000.0)));
+  }
+  if (request.connectTimeoutSeconds > 0)
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::max(1.0, request.connectTimeoutSeconds * 1000.0)));
+  if (request.lowSpeedBytes > 0 && request.lowSpeedSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytes);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
+  }
 
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpMulti::onHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, raw);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, job.get());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpMulti::onWrite);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpMulti::onProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, raw);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, job.get());
 
   std::string method = request.method.empty() ? "GET" : request.method;
   for (char& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -328,57 +463,123 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
   if (!hasExpect) job->headers = curl_slist_append(job->headers, "Expect:");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job->headers);
 
-  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(job->headers);
-    transfer->finish(0, "HTTP client could not start a transfer");
-    return transfer;
-  }
+  job->id = transfer->id_ = nextId_++;
   transfer->owner_ = self;
-  transfer->handle_ = easy;
-  jobs_.emplace(easy, std::move(job));
+  inflight_.emplace(job->id, InFlight{transfer, job});
+  {
+    std::lock_guard lock(mutex_);
+    starts_.push_back(std::move(job));
+  }
+  curl_multi_wakeup(multi_);
   return transfer;
 }
 
-void HttpMulti::poll() {
-  if (!multi_ || jobs_.empty()) return;
-  // Drain what the sockets hold now, within a small budget, so a download is not limited to one
-  // buffer per frame; never waits for data that has not arrived.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
-  for (int i = 0; i < 256; ++i) {
+void HttpMulti::work() {
+  std::vector<std::shared_ptr<Job>> starting;
+  while (true) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) break;
+      starting.assign(std::make_move_iterator(starts_.begin()), std::make_move_iterator(starts_.end()));
+      starts_.clear();
+      if (!aborts_.empty()) {
+        for (uint64_t id : aborts_) {
+          for (auto it = starting.begin(); it != starting.end();) it = (*it)->id == id ? starting.erase(it) : it + 1;
+          for (auto it = running_.begin(); it != running_.end(); ++it) {
+            if (it->second->id != id) continue;
+            curl_multi_remove_handle(multi_, it->first);
+            running_.erase(it);  // the job's destructor closes its file and frees its handle
+            break;
+          }
+        }
+        aborts_.clear();
+        abortDone_.notify_all();
+      }
+    }
+    for (auto& job : starting) {
+      if (job->resume) job->hashKept();
+      if (curl_multi_add_handle(multi_, job->easy) != CURLM_OK) {
+        job->error = "HTTP client could not start a transfer";
+        job->failure = HttpFailure::Other;
+        job->closeSink();
+        deliver(std::move(job));
+        continue;
+      }
+      running_.emplace(job->easy, std::move(job));
+    }
+    starting.clear();
+
     int running = 0;
     curl_multi_perform(multi_, &running);
-    if (running == 0 || std::chrono::steady_clock::now() >= until) break;
-    int ready = 0;
-    if (curl_multi_wait(multi_, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) break;
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      CURL* easy = msg->easy_handle;
+      const CURLcode result = msg->data.result;
+      auto it = running_.find(easy);
+      if (it == running_.end()) continue;
+      std::shared_ptr<Job> job = std::move(it->second);
+      running_.erase(it);
+      curl_multi_remove_handle(multi_, easy);
+      complete(*job, result);
+      deliver(std::move(job));
+    }
+    curl_multi_poll(multi_, nullptr, 0, 250, nullptr);
   }
-  int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
-    if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
-  }
+  for (auto& [easy, job] : running_) curl_multi_remove_handle(multi_, easy);
+  running_.clear();
 }
 
-void HttpMulti::complete(CURL* easy, CURLcode result) {
-  auto it = jobs_.find(easy);
-  if (it == jobs_.end()) return;
+void HttpMulti::complete(Job& job, CURLcode result) {
   long status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-  std::string error;
-  HttpTransfer& transfer = *it->second->transfer;
-  HttpFailure failure = HttpFailure::None;
-  if (result != CURLE_OK && (transfer.tooLarge_ || result == CURLE_FILESIZE_EXCEEDED)) {
-    transfer.tooLarge_ = true;
-    error = "reply larger than " + std::to_string(transfer.maxBodyBytes_) + " bytes";
-    failure = HttpFailure::TooLarge;
+  curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 0) job.status = status;
+  if (result != CURLE_OK && (job.tooLarge || result == CURLE_FILESIZE_EXCEEDED)) {
+    job.tooLarge = true;
+    job.error = "reply larger than " + std::to_string(job.maxBodyBytes) + " bytes";
+    job.failure = HttpFailure::TooLarge;
   } else if (result != CURLE_OK) {
-    error = it->second->errorBuffer[0] ? it->second->errorBuffer : curl_easy_strerror(result);
-    if (result == CURLE_UNSUPPORTED_PROTOCOL && isRedirect(status)) error = "redirect refused: " + error;
-    failure = failureOf(result);
+    job.error = job.errorBuffer[0] ? job.errorBuffer : curl_easy_strerror(result);
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && isRedirect(status)) job.error = "redirect refused: " + job.error;
+    job.failure = failureOf(result);
   } else if (status >= 400) {
-    error = "HTTP " + std::to_string(status);
-    failure = HttpFailure::Status;
+    job.error = "HTTP " + std::to_string(status);
+    job.failure = HttpFailure::Status;
+  } else if (job.resume && !job.toFile && job.bodyStarted) {
+    job.error = "HTTP " + std::to_string(status) + " does not continue the file";
+    job.failure = HttpFailure::Other;
   }
-  end(easy, status, std::move(error), failure);
+  // An empty 200 to a resumed request: the whole body is nothing.
+  if (job.resume && !job.bodyStarted && job.status == 200 && job.error.empty()) job.startBody();
+  job.closeSink();
+  job.finishDigest();
+}
+
+void HttpMulti::deliver(std::shared_ptr<Job> job) {
+  std::lock_guard lock(mutex_);
+  results_.push_back(std::move(job));
+}
+
+void HttpMulti::poll() {
+  if (inflight_.empty()) return;
+  std::vector<std::shared_ptr<Job>> done;
+  {
+    std::lock_guard lock(mutex_);
+    done.swap(results_);
+  }
+  for (auto& job : done) {
+    auto it = inflight_.find(job->id);
+    if (it == inflight_.end()) continue;  // aborted meanwhile
+    std::shared_ptr<HttpTransfer> t = std::move(it->second.transfer);
+    inflight_.erase(it);
+    t->bytes_ = std::move(job->bytes);
+    t->headers_ = std::move(job->responseHeaders);
+    t->sha256_ = std::move(job->sha256);
+    t->resumedFrom_ = job->resumedFrom;
+    t->finish(job->status, std::move(job->error), job->failure);
+  }
+  for (auto& [id, f] : inflight_)
+    f.transfer->progress_ = std::max(f.transfer->progress_, f.job->progress.load(std::memory_order_relaxed));
 }
 
 }  // namespace detail
@@ -386,11 +587,10 @@ void HttpMulti::complete(CURL* easy, CURLcode result) {
 void HttpTransfer::abort() {
   if (done_) return;
   const auto keep = shared_from_this();
-  if (auto owner = owner_.lock()) {
-    owner->end(static_cast<CURL*>(handle_), 0, "aborted", HttpFailure::Aborted);
-  } else {
+  if (auto owner = owner_.lock())
+    owner->abort(*this);
+  else
     finish(0, "aborted", HttpFailure::Aborted);
-  }
 }
 
 // ---------------------------------------------------------------------------------------

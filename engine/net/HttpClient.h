@@ -1,7 +1,9 @@
 #pragma once
-// HTTP on the libcurl multi interface. Single-threaded: send() starts a transfer and returns
-// at once; poll(), called once per frame on the main thread, drives every transfer without
-// blocking and completes the finished ones. TLS peer and host verification are always on.
+// HTTP on the libcurl multi interface. send() starts a transfer and returns at once; the
+// transfers run on the client's own worker thread (sockets, body files, digests), and poll(),
+// called once per frame on the main thread, hands over progress and the finished transfers.
+// Everything a caller sees changes on the main thread, inside poll(). TLS peer and host
+// verification are always on.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -23,11 +25,22 @@ struct HttpRequest {
   std::string method = "GET";  // "GET" or "POST"; any other verb is sent as a custom request
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;           // sent as given (UTF-8 bytes)
-  double timeoutSeconds = 0;  // 0 = the client's default
+  std::string body;  // sent as given (UTF-8 bytes)
+  // Cap on the whole transfer: 0 = the client's default, kNoCap = none (for downloads of any
+  // size, which end only by the low-speed rule or the connect time-out).
+  double timeoutSeconds = 0;
+  static constexpr double kNoCap = -1;
+  double connectTimeoutSeconds = 15;
+  // A transfer slower than lowSpeedBytes per second for lowSpeedSeconds ends as a time-out.
+  long lowSpeedBytes = 1024;
+  long lowSpeedSeconds = 30;
   // When set, the body streams into this file (created or truncated) instead of memory; it is
   // flushed to disk before the transfer reads done. The caller decides what to keep.
   std::string downloadTo;
+  // With downloadTo: keep the file's bytes and ask only for the rest (a Range request). A 206
+  // from where the file ends appends to it (the digest covers the whole file); a 200 starts the
+  // file over; any other reply leaves the file as it was.
+  bool resume = false;
   // When set, the SHA-256 of the body is computed as it arrives (HttpTransfer::sha256()).
   bool digest = false;
   // Largest body accepted, 0 = no limit. A longer body ends the transfer with an error saying
@@ -73,17 +86,15 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   // Ends the transfer now: done, error "aborted". No effect once done.
   void abort();
 
+  // Bytes of the file kept by a resumed download (0 when the body started the file over).
+  uint64_t resumedFrom() const { return resumedFrom_; }
+
  private:
   friend class detail::HttpMulti;
   HttpTransfer() = default;
-
-  void beginResponse(long status);
-  bool writeBody(const char* data, size_t n);
-  bool openSink(const std::string& path);
-  void closeSink();
-  void addHeaderLine(std::string_view line);
   void finish(long status, std::string error, HttpFailure failure = HttpFailure::Other);
 
+  uint64_t id_ = 0;
   bool done_ = false;
   float progress_ = 0;
   long status_ = 0;
@@ -91,16 +102,9 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   HttpFailure failure_ = HttpFailure::None;
   std::vector<uint8_t> bytes_;
   std::map<std::string, std::string> headers_;  // lower-case names
-  std::weak_ptr<detail::HttpMulti> owner_;
-  void* handle_ = nullptr;     // the curl easy handle while in flight
-  std::FILE* sink_ = nullptr;  // body file for downloadTo
-  uint64_t maxBodyBytes_ = 0;
-  bool tooLarge_ = false;
-  uint64_t sinkBytes_ = 0;
-  uint64_t sinkSynced_ = 0;  // bytes already handed to disk writeback
-  void* digest_ = nullptr;   // EVP_MD_CTX while computing the body's SHA-256
   std::string sha256_;
-  void resetDigest();
+  uint64_t resumedFrom_ = 0;
+  std::weak_ptr<detail::HttpMulti> owner_;
 };
 
 class HttpClient {
@@ -116,7 +120,8 @@ class HttpClient {
   // Starts the request; never blocks. The transfer runs to completion even when the caller
   // drops the returned pointer. A request that cannot be started is returned already done.
   std::shared_ptr<HttpTransfer> send(HttpRequest request);
-  // Drives all transfers without blocking and completes finished ones; once per frame.
+  // Hands over progress and completes the transfers the worker has finished; never blocks on
+  // the network. Once per frame.
   void poll();
   size_t active() const;
   // Applies to requests sent afterwards with timeoutSeconds 0.

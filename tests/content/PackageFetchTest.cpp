@@ -119,6 +119,7 @@ TEST_F(PackageFetchTest, VersionTable) {
     engine::files::remove(pkg());
     engine::files::remove(ver());
     std::filesystem::remove_all(pkg() + ".part");
+    std::filesystem::remove_all(pkg() + ".partver");
     if (c.localPkg) engine::files::writeAtomic(pkg(), *c.localPkg);
     if (c.localVer) engine::files::writeAtomic(ver(), *c.localVer);
     if (c.makeWriteFail) std::filesystem::create_directories(ver());
@@ -149,7 +150,8 @@ TEST_F(PackageFetchTest, VersionTable) {
     } else {
       EXPECT_FALSE(engine::files::exists(ver()));
     }
-    EXPECT_FALSE(engine::files::exists(pkg() + ".part"));
+    // Only a cut transfer keeps what arrived, for the next check to resume.
+    EXPECT_EQ(engine::files::exists(pkg() + ".part"), c.sendOnly != 0);
     std::filesystem::remove_all(ver());
   }
 }
