@@ -22,7 +22,13 @@ void a08main::rockIsClick() {
 }
 
 void a08main::openXieZi() {
-  if (auto* d = drawController::instance.get()) d->enAbeldDraw = true;
+  auto* d = drawController::instance.get();
+  if (!d) return;
+  d->enAbeldDraw = true;
+  // The guide points lay under the rock, kept hidden so they did not take the finger from it.
+  size_t current = static_cast<size_t>(d->currentBiHua - 1);
+  if (current < d->posiObjList.size())
+    if (auto* points = d->posiObjList[current].get()) points->setActive(true);
 }
 
 }  // namespace pinyin::pinyinIndex::danyunmu::a::a08

@@ -81,6 +81,7 @@ void scense04Main::setDrawEnable() {
 }
 
 void scense04Main::setEnable() {
+  engine::Log::info("允许涂画");
   if (auto* d = drawController::instance.get()) d->enAbeldDraw = true;
 }
 
