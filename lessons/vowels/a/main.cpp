@@ -48,7 +48,8 @@ void main::microStop() {
 
 void main::voiceChangeCallback(std::string report) {
   auto level = vowels::loudness(report);
-  if (!level || !(*level > 70.0f) || recorderIsChange) return;
+  // A late pass after the step was given up would advance a second time.
+  if (!level || !(*level > 70.0f) || recorderIsChange || recorderIsStop) return;
   addSpeak();
   recorderIsChange = true;
   narration_.stop();
