@@ -76,9 +76,19 @@ void timeout::loadStored() {
   timeLength = static_cast<float>(left ? *left : restOfToday(world()));
 }
 
+const std::string& timeout::storedText() {
+  auto& store = world().store();
+  if (!storedValid_ || store.revision() != storeRevision_) {
+    stored_ = store.getString(kStorage);
+    storeRevision_ = store.revision();
+    storedValid_ = true;
+  }
+  return stored_;
+}
+
 void timeout::checkTimeOut() {
   timer -= world().time().deltaTime();
-  std::string stored = world().store().getString(kStorage);
+  const std::string& stored = storedText();
   if (stored.empty()) return;  // no limit
   auto left = engine::parseDouble(stored);
   if (!left) {
@@ -90,7 +100,10 @@ void timeout::checkTimeOut() {
   double value = *left;
   if (timer < 0) {
     value -= 1;
-    world().store().setString(kStorage, formatSeconds(value));
+    // Written through; the cache holds what was written.
+    stored_ = formatSeconds(value);
+    world().store().setString(kStorage, stored_);
+    storeRevision_ = world().store().revision();
     // The overshoot carries over, so a second of play is a second on the clock.
     timer += 1;
     if (timer < 0) timer = 1;

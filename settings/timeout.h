@@ -1,6 +1,7 @@
 #pragma once
 // The play-time limit: the per-second countdown, the time-out panel and the play-time dialog of
 // the control centre.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,11 @@ class timeout : public engine::Component {
 
  private:
   std::string badStored_;
+  // "TimeOutStorage" as last read or written, valid while the store's revision is storeRevision_.
+  std::string stored_;
+  uint64_t storeRevision_ = 0;
+  bool storedValid_ = false;
+  const std::string& storedText();
 };
 
 // On the time-out object: its first child is the panel.

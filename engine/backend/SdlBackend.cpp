@@ -29,6 +29,7 @@ struct SdlBackend::Impl {
   SDL_Texture* texture = nullptr;
   int textureW = 0, textureH = 0;
   bool pointerHeld = false;
+  bool exposed = true;  // the window needs the frame shown again, changed or not
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 nextFrame = 0, lastPresent = 0;
 
@@ -168,6 +169,9 @@ bool SdlBackend::pollEvents(World& world) {
         input.addText(e.text.text);
         break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          impl_->exposed = true;
         // A release outside the window never arrives; let go when focus leaves.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && impl_->pointerHeld) {
           impl_->pointerHeld = false;
@@ -187,20 +191,26 @@ void SdlBackend::present(World& world) {
     w = windowWidth();
     h = windowHeight();
   }
-  const PixelImage& frame = renderer_.render(world, w, h);
-  if (!impl_->texture || impl_->textureW != w || impl_->textureH != h) {
-    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-    impl_->texture = SDL_CreateTexture(impl_->sdlRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-    impl_->textureW = w;
-    impl_->textureH = h;
-    if (!impl_->texture) Log::error(std::string("SDL texture: ") + SDL_GetError());
+  // A frame that would come out as the last one is neither drawn nor presented again.
+  const PixelImage* changed = renderer_.renderIfChanged(world, w, h);
+  if (changed || impl_->exposed) {
+    const PixelImage& frame = renderer_.frame();
+    if (!impl_->texture || impl_->textureW != w || impl_->textureH != h) {
+      if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+      impl_->texture = SDL_CreateTexture(impl_->sdlRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+      impl_->textureW = w;
+      impl_->textureH = h;
+      if (!impl_->texture) Log::error(std::string("SDL texture: ") + SDL_GetError());
+    }
+    if (impl_->texture && frame.valid() && frame.width == w && frame.height == h) {
+      SDL_UpdateTexture(impl_->texture, nullptr, frame.rgba.data(), frame.width * 4);
+      SDL_RenderClear(impl_->sdlRenderer);
+      SDL_RenderCopy(impl_->sdlRenderer, impl_->texture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(impl_->sdlRenderer);
+    impl_->exposed = false;
+    ++presented_;
   }
-  if (impl_->texture && frame.valid()) {
-    SDL_UpdateTexture(impl_->texture, nullptr, frame.rgba.data(), frame.width * 4);
-    SDL_RenderClear(impl_->sdlRenderer);
-    SDL_RenderCopy(impl_->sdlRenderer, impl_->texture, nullptr, nullptr);
-  }
-  SDL_RenderPresent(impl_->sdlRenderer);
 
   impl_->pace(world.app().targetFrameRate());
   Uint64 now = SDL_GetPerformanceCounter();

@@ -1,5 +1,6 @@
 #pragma once
-// A resizable SDL2 window showing the software renderer's frames.
+// A resizable SDL2 window showing the software renderer's frames. A frame whose draw list is the
+// same as the last one's is not drawn or presented again; present() then only waits for the next.
 // The reference canvas (1920 x 1080) is scaled to fit the window and letterboxed. The mouse is
 // the primary pointer and touch 0, Escape the back key. present() paces frames to the app's
 // target frame rate (60 when unset).
@@ -37,6 +38,8 @@ class SdlBackend : public Backend {
   SoftwareRenderer& renderer() { return renderer_; }
   // Real seconds between the last two presents, capped at 1/3 s; one target frame before that.
   float frameDelta() const { return frameDelta_; }
+  // Frames presented so far; a frame the same as the last one is not presented again.
+  long presentedFrames() const { return presented_; }
   // Window size in screen coordinates.
   int windowWidth() const;
   int windowHeight() const;
@@ -50,6 +53,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<Impl> impl_;
   SoftwareRenderer renderer_;
   float frameDelta_ = 1.0f / 60;
+  long presented_ = 0;
 };
 
 }  // namespace engine

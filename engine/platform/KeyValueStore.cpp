@@ -213,6 +213,7 @@ bool KeyValueStore::has(std::string_view key) const {
 }
 
 void KeyValueStore::setString(std::string_view key, std::string_view value) {
+  ++revision_;
   if (!set_) return;
   StatementUse use{set_};
   if (!bindText(set_, 1, key) || !bindText(set_, 2, value)) {
@@ -223,6 +224,7 @@ void KeyValueStore::setString(std::string_view key, std::string_view value) {
 }
 
 bool KeyValueStore::setStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+  ++revision_;
   if (!set_) return false;
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     logError("begin");
@@ -248,6 +250,7 @@ bool KeyValueStore::setStrings(const std::vector<std::pair<std::string, std::str
 }
 
 void KeyValueStore::deleteKey(std::string_view key) {
+  ++revision_;
   if (!delete_) return;
   StatementUse use{delete_};
   if (!bindText(delete_, 1, key)) {
@@ -258,6 +261,7 @@ void KeyValueStore::deleteKey(std::string_view key) {
 }
 
 void KeyValueStore::deleteAll() {
+  ++revision_;
   if (!deleteAll_) return;
   StatementUse use{deleteAll_};
   run(deleteAll_, "delete all");

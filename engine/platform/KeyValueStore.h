@@ -3,6 +3,7 @@
 // setStrings commits several together.
 // Errors are logged, never thrown; a store that cannot use its file keeps working in memory.
 // Use from one thread.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ class KeyValueStore {
   void deleteKey(std::string_view key);
   void deleteAll();
 
+  // Counts calls that may have changed something; a reader caching a value re-reads it only
+  // when this has moved.
+  uint64_t revision() const { return revision_; }
+
   const std::filesystem::path& file() const { return file_; }
   // False when the file could not be used and the store lives in memory only.
   bool persistent() const { return persistent_; }
@@ -46,6 +51,7 @@ class KeyValueStore {
   void logError(const char* what) const;
 
   std::filesystem::path file_;
+  uint64_t revision_ = 0;
   bool persistent_ = false;
   std::string corruption_;  // why the last open found the file unusable
   sqlite3* db_ = nullptr;

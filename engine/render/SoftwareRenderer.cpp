@@ -1,11 +1,15 @@
 #include "engine/render/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UiDrawList.h"
@@ -50,7 +54,84 @@ void SoftwareRenderer::removeOverlay(int id) {
   std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
 }
 
+namespace {
+
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
+  void add(Color c) { add(std::array<float, 4>{c.r, c.g, c.b, c.a}); }
+  void add(Vec2 v) { add(std::array<float, 2>{v.x, v.y}); }
+};
+
+bool hasWorldRenderers(World& world) {
+  bool any = false;
+  world.forEachObject([&](SceneObject& o) {
+    if (any || !o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+      if (auto* r = dynamic_cast<WorldRenderer*>(c.get()); r && r->isActiveAndEnabled()) any = true;
+  });
+  return any;
+}
+
+}  // namespace
+
+uint64_t SoftwareRenderer::signature(World& world, int width, int height) const {
+  if (!overlays_.empty() || hasWorldRenderers(world)) return 0;
+  Hasher h;
+  h.add(width);
+  h.add(height);
+  Camera* camera = Camera::main(world);
+  h.add(camera ? camera->background : options_.background);
+  for (const UiDrawItem& item : items_) {
+    h.add(item.graphic);
+    for (const Vec2& c : item.corners) h.add(c);
+    h.add(item.unitsToReference);
+    h.add(item.graphic->color);
+    if (auto* image = dynamic_cast<Image*>(item.graphic)) {
+      const Sprite* sprite = image->sprite.get();
+      h.add(sprite);
+      if (sprite) {
+        if (dynamic_cast<const RenderTexture*>(sprite->texture.get())) return 0;  // drawn into as it shows
+        h.add(sprite->texture.get());
+        h.add(std::array<float, 4>{sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height});
+      }
+      h.add(image->imageType);
+      h.add(image->fillAmount);
+      h.add(image->preserveAspect);
+    } else if (auto* label = dynamic_cast<Text*>(item.graphic)) {
+      h.add(std::hash<std::string_view>{}(label->text));
+      h.add(std::hash<std::string_view>{}(label->font));
+      h.add(label->fontSize);
+      h.add(label->alignment);
+    }
+  }
+  return h.h == 0 ? 1 : h.h;
+}
+
+const PixelImage* SoftwareRenderer::renderIfChanged(World& world, int width, int height) {
+  drawList_.collect(world, items_);
+  const uint64_t sig = signature(world, width, height);
+  if (sig != 0 && sig == lastSignature_ && frame_.valid()) return nullptr;
+  draw(world, width, height);
+  lastSignature_ = sig;
+  return &frame_;
+}
+
 const PixelImage& SoftwareRenderer::render(World& world, int width, int height) {
+  drawList_.collect(world, items_);
+  draw(world, width, height);
+  lastSignature_ = 0;
+  return frame_;
+}
+
+void SoftwareRenderer::draw(World& world, int width, int height) {
   viewport_ = viewportFor(width, height);
   frame_.width = viewport_.width;
   frame_.height = viewport_.height;
@@ -74,7 +155,7 @@ const PixelImage& SoftwareRenderer::render(World& world, int width, int height) 
         options_.bilinear);
   }
 
-  for (const UiDrawItem& item : collectUiDrawList(world)) {
+  for (const UiDrawItem& item : items_) {
     if (auto* image = dynamic_cast<Image*>(item.graphic))
       drawImage(*image, item);
     else if (auto* label = dynamic_cast<Text*>(item.graphic))
@@ -87,7 +168,6 @@ const PixelImage& SoftwareRenderer::render(World& world, int width, int height) 
     Overlay fn = overlays_[i].second;  // an overlay may remove itself
     fn(*this);
   }
-  return frame_;
 }
 
 raster::Quad SoftwareRenderer::quadOf(const Vec2 corners[4]) const {

@@ -16,13 +16,13 @@
 #include "engine/core/Math.h"
 #include "engine/media/PixelImage.h"
 #include "engine/render/TextRasterizer.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
 class World;
 class Sprite;
 class Image;
-struct UiDrawItem;
 
 class SoftwareRenderer {
  public:
@@ -56,6 +56,11 @@ class SoftwareRenderer {
 
   // Draws the frame at width x height and returns it.
   const PixelImage& render(World& world, int width, int height);
+  // Draws the frame unless it would come out as the last one did: null then (frame() still
+  // holds it). What counts: the output size, the camera's background, every UI graphic's
+  // corners, colour, sprite, fill and text. Frames with world renderers, overlays or
+  // render textures (video, painting) are always drawn.
+  const PixelImage* renderIfChanged(World& world, int width, int height);
   const PixelImage& frame() const { return frame_; }
   const Viewport& viewport() const { return viewport_; }
 
@@ -81,8 +86,15 @@ class SoftwareRenderer {
   void drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color,
                     std::string_view font = {});
 
+  void draw(World& world, int width, int height);
+  // A hash of what the frame shows, or 0 when it cannot be told from the draw list.
+  uint64_t signature(World& world, int width, int height) const;
+
   Options options_;
   TextRasterizer text_;
+  UiDrawListBuilder drawList_;
+  std::vector<UiDrawItem> items_;
+  uint64_t lastSignature_ = 0;
   PixelImage frame_;
   Viewport viewport_;
   std::vector<std::pair<int, Overlay>> overlays_;

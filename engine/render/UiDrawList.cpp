@@ -1,7 +1,6 @@
 #include "engine/render/UiDrawList.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
@@ -37,53 +36,91 @@ struct CanvasMapping {
   }
 };
 
-struct Group {
-  Canvas* canvas;
-  const CanvasMapping* mapping;
-  std::vector<UiDrawItem> items;
-};
+}  // namespace
 
-struct Collector {
-  World& world;
-  std::deque<CanvasMapping> mappings;
-  std::deque<Group> groups;
+struct UiDrawListBuilder::Buffers {
+  struct Group {
+    Canvas* canvas;
+    size_t mapping;
+  };
+  struct Item {
+    UiDrawItem item;
+    size_t group;
+  };
+  World* world = nullptr;
+  std::vector<CanvasMapping> mappings;
+  std::vector<Group> groups;
+  std::vector<Item> items;
+  std::vector<size_t> order, start, outAt;
 
-  void visit(SceneObject& o, Group* group, const CanvasMapping* mapping) {
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  void visit(SceneObject& o, size_t group, size_t mapping) {
     if (!o.activeInHierarchy()) return;
     if (auto* c = o.getComponent<Canvas>()) {
       if (!c->enabled()) return;
-      if (!mapping) mapping = &mappings.emplace_back(world, c);
-      if (!group || c->overrideSorting) group = &groups.emplace_back(Group{c, mapping, {}});
+      if (mapping == kNone) {
+        mappings.emplace_back(*world, c);
+        mapping = mappings.size() - 1;
+      }
+      if (group == kNone || c->overrideSorting) {
+        groups.push_back(Group{c, mapping});
+        group = groups.size() - 1;
+      }
     }
-    if (group)
-      for (Graphic* g : o.getComponents<Graphic>())
-        if (g->enabled()) add(*group, *g);
+    if (group != kNone)
+      for (const auto& comp : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled()) add(group, *g);
     for (auto& child : o.children()) visit(*child, group, mapping);
   }
 
-  void add(Group& group, Graphic& g) {
-    UiDrawItem item{&g, group.canvas, {}, 1};
+  void add(size_t group, Graphic& g) {
+    UiDrawItem item{&g, groups[group].canvas, {}, 1};
     Vec3 w[4];
     g.transform().worldCorners(w);
-    for (int i = 0; i < 4; ++i) item.corners[i] = group.mapping->map(w[i]);
+    const CanvasMapping& m = mappings[groups[group].mapping];
+    for (int i = 0; i < 4; ++i) item.corners[i] = m.map(w[i]);
     float h = g.transform().rect().height;
     if (h > 0) item.unitsToReference = (item.corners[1] - item.corners[0]).length() / h;
-    group.items.push_back(item);
+    items.push_back({item, group});
   }
 };
 
-}  // namespace
+UiDrawListBuilder::UiDrawListBuilder() : buffers_(std::make_unique<Buffers>()) {}
+UiDrawListBuilder::~UiDrawListBuilder() = default;
+
+void UiDrawListBuilder::collect(World& world, std::vector<UiDrawItem>& out) {
+  Buffers& b = *buffers_;
+  b.world = &world;
+  b.mappings.clear();
+  b.groups.clear();
+  b.items.clear();
+  for (Scene* s : world.loadedScenes())
+    for (auto& root : s->roots()) b.visit(*root, Buffers::kNone, Buffers::kNone);
+  // Groups by sorting order (stable), then each group's items in hierarchy order.
+  b.order.resize(b.groups.size());
+  for (size_t i = 0; i < b.order.size(); ++i) b.order[i] = i;
+  std::stable_sort(b.order.begin(), b.order.end(), [&](size_t x, size_t y) {
+    return b.groups[x].canvas->sortingOrder < b.groups[y].canvas->sortingOrder;
+  });
+  b.start.assign(b.groups.size() + 1, 0);  // input offsets per group
+  for (const auto& it : b.items) ++b.start[it.group + 1];
+  for (size_t i = 1; i < b.start.size(); ++i) b.start[i] += b.start[i - 1];
+  out.resize(b.items.size());
+  // Output offset of each group's run, in sorted order.
+  b.outAt.resize(b.groups.size());
+  size_t cursor = 0;
+  for (size_t g : b.order) {
+    b.outAt[g] = cursor;
+    cursor += b.start[g + 1] - b.start[g];
+  }
+  for (const auto& it : b.items) out[b.outAt[it.group]++] = it.item;
+}
 
 std::vector<UiDrawItem> collectUiDrawList(World& world) {
-  Collector col{world, {}, {}};
-  for (Scene* s : world.loadedScenes())
-    for (auto& root : s->roots()) col.visit(*root, nullptr, nullptr);
-  std::vector<Group*> order;
-  for (auto& g : col.groups) order.push_back(&g);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Group* a, const Group* b) { return a->canvas->sortingOrder < b->canvas->sortingOrder; });
+  UiDrawListBuilder builder;
   std::vector<UiDrawItem> out;
-  for (Group* g : order) out.insert(out.end(), g->items.begin(), g->items.end());
+  builder.collect(world, out);
   return out;
 }
 

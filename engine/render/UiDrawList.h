@@ -6,6 +6,7 @@
 // overrideSorting sorts on its own; other nested canvases draw with their parent canvas.
 // Reference canvas: Transform::rootRectSize() units (1920 x 1080), origin lower-left, y up.
 // An overlay or camera canvas fills it; a world-space canvas goes through the main camera.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -25,6 +26,18 @@ struct UiDrawItem {
 
 // Active, enabled graphics under an active, enabled canvas.
 std::vector<UiDrawItem> collectUiDrawList(World& world);
+
+// The same list into `out`, reusing the builder's buffers: no allocation once they have grown.
+class UiDrawListBuilder {
+ public:
+  UiDrawListBuilder();
+  ~UiDrawListBuilder();
+  void collect(World& world, std::vector<UiDrawItem>& out);
+
+ private:
+  struct Buffers;
+  std::unique_ptr<Buffers> buffers_;
+};
 
 // True when p lies inside the item's quad.
 bool uiItemContains(const UiDrawItem& item, Vec2 p);

@@ -1,0 +1,106 @@
+// A frame is drawn again only when something it shows has changed.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "UiScene.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine::test {
+
+TEST(FrameChange, OnlyAChangeOfWhatIsShownDrawsAgain) {
+  UiScene s;
+  Canvas* canvas = s.canvas("canvas");
+  Image* panel = s.panel(canvas->object(), "panel", {100, 100, 400, 300}, {1, 0, 0, 1});
+  Text* label = s.label(canvas->object(), "label", {600, 100, 600, 200}, "ba", {0, 0, 0, 1});
+  Image* hidden = s.panel(canvas->object(), "hidden", {900, 600, 200, 200}, {0, 1, 0, 1});
+  hidden->object().setActive(false);
+  auto texture = std::make_shared<Texture>();
+  texture->image.width = texture->image.height = 4;
+  texture->image.rgba.assign(64, 255);
+  auto sprite = Sprite::fromTexture(texture);
+  s.world.step(1.0f / 64);
+  SoftwareRenderer r;
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;  // null: nothing changes
+    bool drawn;
+  } cases[] = {
+      {"first frame", nullptr, true},
+      {"nothing changed", nullptr, false},
+      {"nothing changed again", nullptr, false},
+      {"colour",
+       [&] {
+         panel->color = {0, 0, 1, 1};
+       },
+       true},
+      {"same colour set again",
+       [&] {
+         panel->color = {0, 0, 1, 1};
+       },
+       false},
+      {"moved",
+       [&] {
+         panel->object().transform().setAnchoredPosition({120, 100});
+       },
+       true},
+      {"text", [&] { label->text = "bo"; }, true},
+      {"font size", [&] { label->fontSize = 61; }, true},
+      {"sprite", [&] { panel->sprite = sprite; }, true},
+      {"fill",
+       [&] {
+         panel->imageType = Image::Filled;
+         panel->fillAmount = 0.5f;
+       },
+       true},
+      {"shown", [&] { hidden->object().setActive(true); }, true},
+      {"disabled", [&] { label->setEnabled(false); }, true},
+      {"camera-less background stays", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.change) c.change();
+    s.world.step(1.0f / 64);
+    EXPECT_EQ(r.renderIfChanged(s.world, 320, 180) != nullptr, c.drawn);
+  }
+  // A new size draws; the frame kept is the one last drawn.
+  EXPECT_NE(r.renderIfChanged(s.world, 640, 360), nullptr);
+  EXPECT_EQ(r.frame().width, 640);
+  EXPECT_EQ(r.renderIfChanged(s.world, 640, 360), nullptr);
+  // A full render always draws and the next check draws again.
+  r.render(s.world, 640, 360);
+  EXPECT_NE(r.renderIfChanged(s.world, 640, 360), nullptr);
+}
+
+TEST(FrameChange, FramesThatCannotBeToldApartFromTheListAlwaysDraw) {
+  struct Case {
+    const char* name;
+    std::function<void(UiScene&, Image&)> setup;
+  } cases[] = {
+      {"render texture (video, painting)",
+       [](UiScene&, Image& img) { img.sprite = RenderTexture::create(8, 8)->sprite(); }},
+      {"world renderer", [](UiScene& s, Image&) { s.world.createObject("sprite")->addComponent<SpriteRenderer>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiScene s;
+    Canvas* canvas = s.canvas("canvas");
+    Image* img = s.panel(canvas->object(), "img", {0, 0, 500, 500}, {1, 1, 1, 1});
+    c.setup(s, *img);
+    s.world.step(1.0f / 64);
+    SoftwareRenderer r;
+    for (int i = 0; i < 3; ++i) EXPECT_NE(r.renderIfChanged(s.world, 160, 90), nullptr) << i;
+  }
+  // An overlay draws every frame.
+  UiScene s;
+  s.canvas("canvas");
+  s.world.step(1.0f / 64);
+  SoftwareRenderer r;
+  r.addOverlay([](SoftwareRenderer&) {});
+  for (int i = 0; i < 3; ++i) EXPECT_NE(r.renderIfChanged(s.world, 160, 90), nullptr) << i;
+}
+
+}  // namespace engine::test
