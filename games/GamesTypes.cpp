@@ -1,0 +1,36 @@
+#include "games/GamesTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "games/pindu/pindu_ShengDiao.h"
+#include "games/pindu/pindu_text.h"
+#include "games/pindu/pindu_yes.h"
+#include "games/pindu/pindu_zimu.h"
+
+namespace pinyin {
+
+void registerGamesTypes(engine::TypeRegistry& r) {
+  r.add<pindu_text>("pindu_text");
+  r.add<pindu::pindu_zimu>("pindu.pindu_zimu").field("move", &pindu::pindu_zimu::move);
+  r.add<pindu::pindu_ShengDiao>("pindu.pindu_ShengDiao")
+      .field("text", &pindu::pindu_ShengDiao::text)
+      .method("OnMouseDown", &pindu::pindu_ShengDiao::onMouseDown);
+  r.add<pindu::pindu_yes>("pindu.pindu_yes")
+      .field("Zi", &pindu::pindu_yes::Zi)
+      .field("ZiMu", &pindu::pindu_yes::ZiMu)
+      .field("text", &pindu::pindu_yes::text)
+      .field("Yes", &pindu::pindu_yes::Yes)
+      .field("No", &pindu::pindu_yes::No)
+      .field("TgameObject", &pindu::pindu_yes::TgameObject)
+      .field("FgameObject", &pindu::pindu_yes::FgameObject)
+      .method("OnMouseDown", &pindu::pindu_yes::onMouseDown)
+      .method("Yes_AudioPlay", &pindu::pindu_yes::Yes_AudioPlay)
+      .method("Yes_Next", &pindu::pindu_yes::Yes_Next)
+      .method("No_AudioPlay", &pindu::pindu_yes::No_AudioPlay)
+      .method("No_begin", &pindu::pindu_yes::No_begin);
+  r.add<pindu::pindu_no>("pindu.pindu_no")
+      .field("text", &pindu::pindu_no::text)
+      .field("ZiMu", &pindu::pindu_no::ZiMu)
+      .method("OnMouseDown", &pindu::pindu_no::onMouseDown);
+}
+
+}  // namespace pinyin

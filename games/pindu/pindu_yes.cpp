@@ -1,0 +1,116 @@
+#include "games/pindu/pindu_yes.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "games/pindu/pindu_text.h"
+#include "lesson/GoodGame.h"
+#include "progress/goodGameMain.h"
+#include "progress/scoreMain.h"
+
+namespace pinyin::pindu {
+
+namespace {
+engine::AudioSource* audioOf(engine::SceneObject* o) { return o ? o->getComponent<engine::AudioSource>() : nullptr; }
+bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
+void setShown(const engine::Ref<engine::SceneObject>& o, bool on) {
+  if (auto* p = o.get()) p->setActive(on);
+}
+}  // namespace
+
+void pindu_yes::collectTiles(engine::SceneObject* ziMu, std::vector<engine::Ref<engine::SceneObject>>& parents,
+                             std::vector<engine::Ref<engine::SceneObject>>& tiles) {
+  parents.clear();
+  tiles.clear();
+  if (!ziMu) return;
+  for (auto& holder : ziMu->children()) {
+    parents.emplace_back(holder.get());
+    tiles.emplace_back(holder->child(0));
+  }
+}
+
+void pindu_yes::start() {
+  zi.clear();
+  if (auto* z = Zi.get())
+    for (auto& c : z->children()) zi.emplace_back(c.get());
+  for (size_t i = 0; i < zi.size(); ++i) setShown(zi[i], i == 0);
+  collectTiles(ZiMu.get(), zimuParents, zimu);
+  auto* instruction = audioOf(object().parent());
+  if (instruction && !zi.empty())
+    startRoutine(firstAfterInstruction(instruction->clip ? instruction->clip->length : 0));
+}
+
+engine::Routine pindu_yes::firstAfterInstruction(double seconds) {
+  co_await engine::seconds(seconds);
+  if (auto* a = audioOf(zi[0].get())) a->play();
+}
+
+void pindu_yes::onMouseDown() {
+  auto* instruction = audioOf(object().parent());
+  if ((instruction && instruction->isPlaying()) || shown(Yes) || shown(No)) return;
+  if (zi.empty()) {
+    if (!loggedEmpty_) engine::Log::error("拼读游戏没有目标音节");
+    loggedEmpty_ = true;
+    return;
+  }
+  if (auto* counters = GoodGame::instance.get()) counters->Add_hudong();
+  auto* label = text.get();
+  engine::SceneObject* target = zi[static_cast<size_t>(zi_Number)].get();
+  if (label && target && label->text == target->name()) {
+    if (auto* bar = scoreMain::instance.get()) bar->createXing();
+    setShown(Yes, true);
+    invokeLater(1, [this] { Yes_AudioPlay(); });
+    invokeLater(3, [this] { Yes_Next(); });
+  } else {
+    setShown(No, true);
+    invokeLater(1.5, [this] { No_AudioPlay(); });
+    invokeLater(3, [this] { No_begin(); });
+  }
+}
+
+void pindu_yes::playChild(size_t index) {
+  if (auto* a = audioOf(object().child(index))) a->play();
+}
+
+void pindu_yes::Yes_AudioPlay() { playChild(0); }
+void pindu_yes::No_AudioPlay() { playChild(1); }
+
+void pindu_yes::Yes_Next() {
+  if (static_cast<size_t>(zi_Number) + 1 >= zi.size()) {
+    auto* next = TgameObject.get();
+    if (next && next->name() == "goodgame") {
+      if (auto* screen = goodGameMain::instance.get()) {
+        auto* bar = scoreMain::instance.get();
+        auto* counters = GoodGame::instance.get();
+        engine::Scene* scene = object().scene();
+        screen->toggleGoodGame(bar ? bar->scoreNum : 0, counters ? counters->kaikou : 0,
+                               counters ? counters->hudong : 0, scene ? scene->name() : "");
+      }
+    }
+    setShown(Yes, false);
+    setShown(TgameObject, true);
+    setShown(FgameObject, false);
+  } else {
+    setShown(Yes, false);
+    setShown(zi[static_cast<size_t>(zi_Number)], false);
+    ++zi_Number;
+    setShown(zi[static_cast<size_t>(zi_Number)], true);
+  }
+  pindu_text::resetAnswer(text.get(), zimu);
+}
+
+void pindu_yes::No_begin() {
+  setShown(No, false);
+  pindu_text::resetAnswer(text.get(), zimu);
+}
+
+void pindu_no::onMouseDown() {
+  auto* label = text.get();
+  if (!label || label->text.empty()) {
+    engine::Log::info("text为空");
+    return;
+  }
+  pindu_text::resetAnswer(label, zimu);
+}
+
+}  // namespace pinyin::pindu
