@@ -89,6 +89,52 @@ void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius) {
   int cr = to255(color.r), cg = to255(color.g), cb = to255(color.b);
   float ca = clamp01(color.a);
   const int full = static_cast<int>(std::lround(ca * 255));
+  // Upright: each row is a solid span inside, where no distance is needed, and edge pixels.
+  if (q.ex.y == 0 && q.ey.x == 0 && q.ex.x > 0 && q.ey.y > 0 && dst.valid()) {
+    const float ox = q.origin.x, oy = q.origin.y;
+    const int ix0 = std::max(0, static_cast<int>(std::floor(ox - 1))),
+              ix1 = std::min(dst.width, static_cast<int>(std::ceil(ox + w + 1)));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(oy - 1))),
+              iy1 = std::min(dst.height, static_cast<int>(std::ceil(oy + h + 1)));
+    const uint32_t solid = packed({color.r, color.g, color.b, 1});
+    constexpr float kMargin = 1e-3f;
+    for (int y = iy0; y < iy1; ++y) {
+      uint8_t* row = dst.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(dst.width) * 4;
+      const float qy = std::abs(y + 0.5f - oy - h / 2) - hy;
+      // Pixel centres with |dx| <= half are wholly inside (see the distance below).
+      float half = -1;
+      if (qy <= 0 && qy <= r - 0.5f)
+        half = w / 2 - 0.5f - kMargin;
+      else if (qy > 0 && qy <= r - 0.5f)
+        half = hx - kMargin;
+      int s0 = ix1, s1 = ix1;
+      if (half >= 0) {
+        const float cx = ox + w / 2;
+        s0 = std::clamp(static_cast<int>(std::ceil(cx - half - 0.5f)), ix0, ix1);
+        s1 = std::clamp(static_cast<int>(std::floor(cx + half - 0.5f)) + 1, s0, ix1);
+      }
+      auto edge = [&](int x) {
+        const float qx = std::abs(x + 0.5f - ox - w / 2) - hx;
+        const float sdf = (qx <= 0 || qy <= 0 ? std::max(qx, qy) : std::sqrt(qx * qx + qy * qy)) - r;
+        const float cover = 0.5f - sdf;
+        uint8_t* d = row + static_cast<size_t>(x) * 4;
+        if (cover >= 1)
+          blend(d, cr, cg, cb, full);
+        else if (cover > 0)
+          blend(d, cr, cg, cb, static_cast<int>(std::lround(cover * ca * 255)));
+      };
+      for (int x = ix0; x < s0; ++x) edge(x);
+      if (s1 > s0) {
+        if (full >= 255) {
+          fillRow(row + static_cast<size_t>(s0) * 4, s1 - s0, solid);
+        } else {
+          for (int x = s0; x < s1; ++x) blend(row + static_cast<size_t>(x) * 4, cr, cg, cb, full);
+        }
+      }
+      for (int x = s1; x < ix1; ++x) edge(x);
+    }
+    return;
+  }
   scan(dst, q, 1.0f, [&](uint8_t* d, float u, float v) {
     // Signed distance to the rounded rectangle, in pixels; only the corners need a square root.
     float qx = std::abs(u * w - w / 2) - hx, qy = std::abs(v * h - h / 2) - hy;
