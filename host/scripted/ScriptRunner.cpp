@@ -66,6 +66,7 @@ bool ScriptRunner::split(const std::string& line, Words& out) {
 }
 
 ScriptRunner::ScriptRunner(std::string text, ScriptedHost* host) : host_(host) {
+  addBuiltinCommands();
   std::istringstream in(text);
   std::string l;
   int n = 0;
@@ -156,261 +157,264 @@ std::optional<int> ScriptRunner::beforeFrame(engine::World& world) {
     if (world.app().quitRequested() && line.words[0] == "expect" && (line.words.size() < 2 || line.words[1] != "quit"))
       return fail(line, "the app quit before this line");
     ++next_;
-    bool yield = false;
-    std::string err = run(world, line, yield);
+    std::string err = run(world, line);
     if (err == "\x01quit") return 0;
     if (!err.empty()) return fail(line, err);
-    if (yield) return std::nullopt;
+    if (framesToWait_ > 0 || until_) return std::nullopt;
   }
   return 0;
 }
 
-std::string ScriptRunner::run(engine::World& world, const Line& line, bool& yield) {
-  const Words& w = line.words;
-  const std::string& cmd = w[0];
-  auto need = [&](size_t n) {
-    return w.size() >= n ? std::string() : "expected " + std::to_string(n - 1) + " arguments";
-  };
+namespace {
+// "expected N arguments" unless args holds at least n words.
+std::string need(const ScriptRunner::Words& args, size_t n) {
+  return args.size() >= n ? std::string() : "expected " + std::to_string(n) + " arguments";
+}
+}  // namespace
 
-  if (cmd == "wait") {
-    if (auto e = need(2); !e.empty()) return e;
-    auto s = engine::parseDouble(w[1]);
-    if (!s || *s < 0) return "bad seconds " + w[1];
+void ScriptRunner::addBuiltinCommands() {
+  using engine::World;
+  addCommand("wait", [this](World&, const Words& a) -> std::string {
+    if (auto e = need(a, 1); !e.empty()) return e;
+    auto s = engine::parseDouble(a[0]);
+    if (!s || *s < 0) return "bad seconds " + a[0];
     framesToWait_ = std::max(1, static_cast<int>(std::lround(*s * 60)));
-    yield = true;
     return {};
-  }
-  if (cmd == "until") {
-    if (w.size() < 3 || (w[1] != "log" && w[1] != "scene" && w[1] != "active"))
-      return "usage: until log TEXT [SECONDS] | until scene NAME [SECONDS] | until active PATH [SECONDS]";
-    double seconds = 30;
-    if (w.size() > 3) {
-      auto s = engine::parseDouble(w[3]);
-      if (!s || *s <= 0) return "bad seconds " + w[3];
-      seconds = *s;
-    }
-    until_ = Until{line,
-                   std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                          std::chrono::duration<double>(seconds)),
-                   std::chrono::steady_clock::now()};
-    if (untilHolds(world)) {
-      until_.reset();
-      return {};
-    }
-    yield = true;
-    return {};
-  }
-  if (cmd == "frames") {
-    if (auto e = need(2); !e.empty()) return e;
-    auto n = engine::parseInt32(w[1]);
-    if (!n || *n < 0) return "bad frame count " + w[1];
+  });
+  addCommand("frames", [this](World&, const Words& a) -> std::string {
+    if (auto e = need(a, 1); !e.empty()) return e;
+    auto n = engine::parseInt32(a[0]);
+    if (!n || *n < 0) return "bad frame count " + a[0];
     framesToWait_ = std::max(1, *n);
-    yield = true;
     return {};
-  }
-  if (cmd == "tapdirect") {
-    // Presses and releases the object itself, whatever covers it.
-    if (auto e = need(2); !e.empty()) return e;
-    std::string err;
-    engine::SceneObject* o = object(world, w[1], err);
-    if (!o) return err;
-    if (!o->activeInHierarchy()) return w[1] + " is not shown";
-    engine::Vec2 p = screenPoint(*o);
-    world.input().setPointer(p, true);
-    world.events().pressObject(world, *o, p);
-    engine::Ref<engine::SceneObject> target(o);
-    framesToWait_ = 1;
-    afterWait_ = [this, target, p](engine::World& wd) {
-      wd.input().setPointer(p, false);
-      wd.events().releaseObject(wd, target.get(), p);
-      framesToWait_ = 1;  // the pointer's release is taken before the next command
-    };
-    yield = true;
-    return {};
-  }
-  if (cmd == "type") {
-    if (auto e = need(3); !e.empty()) return e;
-    std::string err;
-    engine::SceneObject* o = object(world, w[1], err);
-    if (!o) return err;
-    auto* field = o->getComponent<engine::InputField>();
-    if (!field) return w[1] + " has no input field";
-    if (!o->activeInHierarchy()) return w[1] + " is not shown";
-    field->activateInputField();
-    field->setText(w[2]);
-    field->deactivateInputField();
-    return {};
-  }
-  if (cmd == "key") {
-    if (w.size() < 2 || w[1] != "back") return "unknown key";
-    world.input().setKeyHeld(engine::Key::Back, true);
+  });
+  addCommand("until", [this](World& wd, const Words& a) { return until(wd, a); });
+  addCommand("tapdirect", [this](World& wd, const Words& a) { return tapDirect(wd, a); });
+  addCommand("type", [this](World& wd, const Words& a) { return type(wd, a); });
+  addCommand("key", [this](World& wd, const Words& a) -> std::string {
+    if (a.empty() || a[0] != "back") return "unknown key";
+    wd.input().setKeyHeld(engine::Key::Back, true);
     framesToWait_ = 6;
-    afterWait_ = [](engine::World& wd) { wd.input().setKeyHeld(engine::Key::Back, false); };
-    yield = true;
+    afterWait_ = [](World& w) { w.input().setKeyHeld(engine::Key::Back, false); };
     return {};
-  }
-  // Pointer strokes as a finger makes them: tap, press, move (over kMoveFrames frames), release,
-  // drag = press, move and release. The pointer goes down at the object's point and whatever is
-  // on top there receives it: the UI through the event system, colliders through Input.
-  auto press = [this, &world](engine::SceneObject& o, const std::string& path) {
-    engine::Vec2 p = pointerPoint(world, o);
-    world.input().setPointer(p, true);
-    noteCover(world, o, path, p);
-  };
-  auto release = [this](engine::World& wd) {
-    wd.input().setPointer(wd.input().pointerPosition(), false);
-    framesToWait_ = 1;  // the release is seen in the next frame
-  };
-  struct Mover {
-    ScriptRunner* runner;
-    engine::Vec2 from, to;
-    int frame;
-    std::function<void(engine::World&)> then;
-    void operator()(engine::World& wd) {
-      engine::Vec2 p = from + (to - from) * (static_cast<float>(frame) / kMoveFrames);
-      wd.input().setPointerPosition(p);
-      runner->framesToWait_ = 1;
-      if (frame < kMoveFrames)
-        runner->afterWait_ = Mover{runner, from, to, frame + 1, then};
-      else
-        runner->afterWait_ = then;
-    }
-  };
-  auto shown = [&](const std::string& path, std::string& err) -> engine::SceneObject* {
-    engine::SceneObject* o = object(world, path, err);
-    if (o && !o->activeInHierarchy()) {
-      err = path + " is not shown";
-      return nullptr;
-    }
-    return o;
-  };
-  if (cmd == "tap") {
-    if (auto e = need(2); !e.empty()) return e;
+  });
+  addCommand("tap", [this](World& wd, const Words& a) -> std::string {
+    if (auto e = need(a, 1); !e.empty()) return e;
     std::string err;
-    engine::SceneObject* o = shown(w[1], err);
+    engine::SceneObject* o = shown(wd, a[0], err);
     if (!o) return err;
-    press(*o, w[1]);
+    press(wd, *o, a[0]);
     framesToWait_ = 1;
-    afterWait_ = release;
-    yield = true;
+    afterWait_ = [this](World& w) { release(w); };
     return {};
-  }
-  if (cmd == "press" || cmd == "move") {
-    if (auto e = need(2); !e.empty()) return e;
+  });
+  addCommand("press", [this](World& wd, const Words& a) -> std::string {
+    if (auto e = need(a, 1); !e.empty()) return e;
     std::string err;
-    engine::SceneObject* o = shown(w[1], err);
+    engine::SceneObject* o = shown(wd, a[0], err);
     if (!o) return err;
-    if (cmd == "press") {
-      press(*o, w[1]);
-      framesToWait_ = 1;
-    } else {
-      Mover{this, world.input().pointerPosition(), pointerPoint(world, *o), 1, nullptr}(world);
-    }
-    yield = true;
-    return {};
-  }
-  if (cmd == "release") {
-    release(world);
-    yield = true;
-    return {};
-  }
-  if (cmd == "drag") {
-    if (auto e = need(3); !e.empty()) return e;
-    std::string err;
-    engine::SceneObject* a = shown(w[1], err);
-    if (!a) return err;
-    engine::SceneObject* b = shown(w[2], err);
-    if (!b) return err;
-    press(*a, w[1]);
-    engine::Vec2 from = pointerPoint(world, *a), to = pointerPoint(world, *b);
+    press(wd, *o, a[0]);
     framesToWait_ = 1;
-    afterWait_ = Mover{this, from, to, 1, release};
-    yield = true;
     return {};
+  });
+  addCommand("move", [this](World& wd, const Words& a) -> std::string {
+    if (auto e = need(a, 1); !e.empty()) return e;
+    std::string err;
+    engine::SceneObject* o = shown(wd, a[0], err);
+    if (!o) return err;
+    moveStep(wd, wd.input().pointerPosition(), pointerPoint(wd, *o), 1, nullptr);
+    return {};
+  });
+  addCommand("release", [this](World& wd, const Words&) -> std::string {
+    release(wd);
+    return {};
+  });
+  addCommand("drag", [this](World& wd, const Words& a) -> std::string {
+    if (auto e = need(a, 2); !e.empty()) return e;
+    std::string err;
+    engine::SceneObject* from = shown(wd, a[0], err);
+    if (!from) return err;
+    engine::SceneObject* to = shown(wd, a[1], err);
+    if (!to) return err;
+    press(wd, *from, a[0]);
+    engine::Vec2 p = pointerPoint(wd, *from), q = pointerPoint(wd, *to);
+    framesToWait_ = 1;
+    afterWait_ = [this, p, q](World& w) { moveStep(w, p, q, 1, [this](World& w2) { release(w2); }); };
+    return {};
+  });
+  addCommand("host", [this](World&, const Words& a) { return hostCommand(a); });
+  addCommand("call", [this](World& wd, const Words& a) { return call(wd, a); });
+  addCommand("set", [](World& wd, const Words& a) -> std::string {
+    if (a.size() < 3 || a[0] != "store") return "usage: set store KEY VALUE";
+    wd.store().setString(a[1], a[2]);
+    return {};
+  });
+  addCommand("expect", [this](World& wd, const Words& a) { return expect(wd, a); });
+  addCommand("quit", [](World&, const Words&) -> std::string { return "\x01quit"; });
+}
+
+std::string ScriptRunner::run(engine::World& world, const Line& line) {
+  auto it = commands_.find(line.words[0]);
+  if (it == commands_.end()) return "unknown command " + line.words[0];
+  current_ = &line;
+  std::string err = it->second(world, Words(line.words.begin() + 1, line.words.end()));
+  current_ = nullptr;
+  return err;
+}
+
+std::string ScriptRunner::until(engine::World& world, const Words& a) {
+  if (a.size() < 2 || (a[0] != "log" && a[0] != "scene" && a[0] != "active"))
+    return "usage: until log TEXT [SECONDS] | until scene NAME [SECONDS] | until active PATH [SECONDS]";
+  double seconds = 30;
+  if (a.size() > 2) {
+    auto s = engine::parseDouble(a[2]);
+    if (!s || *s <= 0) return "bad seconds " + a[2];
+    seconds = *s;
   }
-  if (cmd == "host" && w.size() == 3 && w[1] == "permission") {
+  auto now = std::chrono::steady_clock::now();
+  until_ = Until{
+      *current_,
+      now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)),
+      now};
+  if (untilHolds(world)) until_.reset();
+  return {};
+}
+
+std::string ScriptRunner::tapDirect(engine::World& world, const Words& a) {
+  // Presses and releases the object itself, whatever covers it.
+  if (auto e = need(a, 1); !e.empty()) return e;
+  std::string err;
+  engine::SceneObject* o = object(world, a[0], err);
+  if (!o) return err;
+  if (!o->activeInHierarchy()) return a[0] + " is not shown";
+  engine::Vec2 p = screenPoint(*o);
+  world.input().setPointer(p, true);
+  world.events().pressObject(world, *o, p);
+  engine::Ref<engine::SceneObject> target(o);
+  framesToWait_ = 1;
+  afterWait_ = [this, target, p](engine::World& wd) {
+    wd.input().setPointer(p, false);
+    wd.events().releaseObject(wd, target.get(), p);
+    framesToWait_ = 1;  // the pointer's release is taken before the next command
+  };
+  return {};
+}
+
+std::string ScriptRunner::type(engine::World& world, const Words& a) {
+  if (auto e = need(a, 2); !e.empty()) return e;
+  std::string err;
+  engine::SceneObject* o = object(world, a[0], err);
+  if (!o) return err;
+  auto* field = o->getComponent<engine::InputField>();
+  if (!field) return a[0] + " has no input field";
+  if (!o->activeInHierarchy()) return a[0] + " is not shown";
+  field->activateInputField();
+  field->setText(a[1]);
+  field->deactivateInputField();
+  return {};
+}
+
+engine::SceneObject* ScriptRunner::shown(engine::World& world, const std::string& path, std::string& error) {
+  engine::SceneObject* o = object(world, path, error);
+  if (o && !o->activeInHierarchy()) {
+    error = path + " is not shown";
+    return nullptr;
+  }
+  return o;
+}
+
+void ScriptRunner::press(engine::World& world, engine::SceneObject& o, const std::string& path) {
+  engine::Vec2 p = pointerPoint(world, o);
+  world.input().setPointer(p, true);
+  noteCover(world, o, path, p);
+}
+
+void ScriptRunner::release(engine::World& world) {
+  world.input().setPointer(world.input().pointerPosition(), false);
+  framesToWait_ = 1;  // the release is seen in the next frame
+}
+
+void ScriptRunner::moveStep(engine::World& world, engine::Vec2 from, engine::Vec2 to, int frame,
+                            std::function<void(engine::World&)> then) {
+  world.input().setPointerPosition(from + (to - from) * (static_cast<float>(frame) / kMoveFrames));
+  framesToWait_ = 1;
+  if (frame < kMoveFrames)
+    afterWait_ = [this, from, to, frame, then](engine::World& wd) { moveStep(wd, from, to, frame + 1, then); };
+  else
+    afterWait_ = std::move(then);
+}
+
+std::string ScriptRunner::hostCommand(const Words& a) {
+  if (a.size() == 2 && a[0] == "permission") {
     if (!host_) return "no scripted host";
-    if (w[2] != "grant" && w[2] != "deny") return "usage: host permission grant|deny";
-    host_->setMicrophonePermission(w[2] == "grant");
+    if (a[1] != "grant" && a[1] != "deny") return "usage: host permission grant|deny";
+    host_->setMicrophonePermission(a[1] == "grant");
     return {};
   }
-  if (cmd == "host" && w.size() == 3 && w[1] == "level") {
+  if (a.size() == 2 && a[0] == "level") {
     if (!host_) return "no scripted host";
-    if (!engine::parseDouble(w[2])) return "bad level " + w[2];
-    host_->send("mySdk", "voiceCallback", w[2]);
+    if (!engine::parseDouble(a[1])) return "bad level " + a[1];
+    host_->send("mySdk", "voiceCallback", a[1]);
     return {};
   }
-  if (cmd == "host") {
-    if (auto e = need(3); !e.empty()) return e;
-    if (!host_) return "no scripted host";
-    host_->send(w[1], w[2], w.size() > 3 ? w[3] : "");
-    return {};
+  if (auto e = need(a, 2); !e.empty()) return e;
+  if (!host_) return "no scripted host";
+  host_->send(a[0], a[1], a.size() > 2 ? a[2] : "");
+  return {};
+}
+
+std::string ScriptRunner::call(engine::World& world, const Words& a) {
+  if (auto e = need(a, 2); !e.empty()) return e;
+  engine::Component* target = nullptr;
+  const engine::MethodInfo* method = nullptr;
+  if (engine::SceneObject* o = world.findPath(a[0])) {
+    for (auto& c : o->components())
+      if (c->alive() && c->type() && (method = c->type()->findMethod(a[1]))) {
+        target = c.get();
+        break;
+      }
+  } else if (const engine::TypeInfo* t = world.registry().find(a[0])) {
+    target = world.findComponent(t);
+    if (target) method = target->type()->findMethod(a[1]);
+  } else {
+    return "no object or type " + a[0];
   }
-  if (cmd == "call") {
-    if (auto e = need(3); !e.empty()) return e;
-    engine::Component* target = nullptr;
-    const engine::MethodInfo* method = nullptr;
-    if (engine::SceneObject* o = world.findPath(w[1])) {
-      for (auto& c : o->components())
-        if (c->alive() && c->type() && (method = c->type()->findMethod(w[2]))) {
-          target = c.get();
-          break;
-        }
-    } else if (const engine::TypeInfo* t = world.registry().find(w[1])) {
-      target = world.findComponent(t);
-      if (target) method = target->type()->findMethod(w[2]);
-    } else {
-      return "no object or type " + w[1];
+  if (!target || !method) return "no method " + a[1] + " on " + a[0];
+  engine::Value v;
+  std::string arg = a.size() > 2 ? a[2] : "";
+  switch (method->arg) {
+    case engine::ArgKind::None:
+      break;
+    case engine::ArgKind::String:
+      v = arg;
+      break;
+    case engine::ArgKind::Int: {
+      auto n = engine::parseInt32(arg);
+      if (!n) return "bad int " + arg;
+      v = *n;
+      break;
     }
-    if (!target || !method) return "no method " + w[2] + " on " + w[1];
-    engine::Value v;
-    std::string arg = w.size() > 3 ? w[3] : "";
-    switch (method->arg) {
-      case engine::ArgKind::None:
-        break;
-      case engine::ArgKind::String:
-        v = arg;
-        break;
-      case engine::ArgKind::Int: {
-        auto n = engine::parseInt32(arg);
-        if (!n) return "bad int " + arg;
-        v = *n;
-        break;
-      }
-      case engine::ArgKind::Float: {
-        auto f = engine::parseDouble(arg);
-        if (!f) return "bad float " + arg;
-        v = static_cast<float>(*f);
-        break;
-      }
-      case engine::ArgKind::Bool:
-        if (arg != "true" && arg != "false") return "bad bool " + arg;
-        v = arg == "true";
-        break;
-      case engine::ArgKind::Object: {
-        engine::SceneObject* o = world.findPath(arg);
-        if (!o) return "no object at " + arg;
-        v = engine::Ref<engine::SceneObject>(o);
-        break;
-      }
-      case engine::ArgKind::Asset:
-        return "asset arguments are not supported";
+    case engine::ArgKind::Float: {
+      auto f = engine::parseDouble(arg);
+      if (!f) return "bad float " + arg;
+      v = static_cast<float>(*f);
+      break;
     }
-    world.invoke(*target, *method, v);
-    return {};
+    case engine::ArgKind::Bool:
+      if (arg != "true" && arg != "false") return "bad bool " + arg;
+      v = arg == "true";
+      break;
+    case engine::ArgKind::Object: {
+      engine::SceneObject* o = world.findPath(arg);
+      if (!o) return "no object at " + arg;
+      v = engine::Ref<engine::SceneObject>(o);
+      break;
+    }
+    case engine::ArgKind::Asset:
+      return "asset arguments are not supported";
   }
-  if (cmd == "set") {
-    if (w.size() < 4 || w[1] != "store") return "usage: set store KEY VALUE";
-    world.store().setString(w[2], w[3]);
-    return {};
-  }
-  if (cmd == "expect") return expect(world, w);
-  if (cmd == "quit") return "\x01quit";
-  if (auto it = commands_.find(cmd); it != commands_.end()) {
-    Words args(w.begin() + 1, w.end());
-    return it->second(world, args);
-  }
-  return "unknown command " + cmd;
+  world.invoke(*target, *method, v);
+  return {};
 }
 
 bool ScriptRunner::takeLog(const std::string& text) {
@@ -440,64 +444,65 @@ std::string ScriptRunner::untilFailure(engine::World& world, const Words& w) con
   return "active scene is " + joinFound(world.activeScene() ? world.activeScene()->name() : "") + after;
 }
 
-std::string ScriptRunner::expect(engine::World& world, const Words& w) {
-  if (w.size() < 2) return "expect what?";
-  const std::string& what = w[1];
+std::string ScriptRunner::expect(engine::World& world, const Words& a) {
+  if (a.empty()) return "expect what?";
+  const std::string& what = a[0];
+  // The counts leave out the expectation's own word.
   auto need = [&](size_t n) {
-    return w.size() >= n ? std::string() : "expected " + std::to_string(n - 2) + " arguments";
+    return a.size() >= n ? std::string() : "expected " + std::to_string(n - 1) + " arguments";
   };
   if (what == "scene") {
-    if (auto e = need(3); !e.empty()) return e;
+    if (auto e = need(2); !e.empty()) return e;
     std::string name = world.activeScene() ? world.activeScene()->name() : "";
-    return name == w[2] ? "" : "active scene is " + joinFound(name);
+    return name == a[1] ? "" : "active scene is " + joinFound(name);
   }
   if (what == "active" || what == "inactive") {
-    if (auto e = need(3); !e.empty()) return e;
+    if (auto e = need(2); !e.empty()) return e;
     std::string err;
-    engine::SceneObject* o = object(world, w[2], err);
+    engine::SceneObject* o = object(world, a[1], err);
     if (!o) return err;
     bool want = what == "active";
-    return o->activeSelf() == want ? "" : w[2] + " is " + (o->activeSelf() ? "active" : "inactive");
+    return o->activeSelf() == want ? "" : a[1] + " is " + (o->activeSelf() ? "active" : "inactive");
   }
   if (what == "missing") {
-    if (auto e = need(3); !e.empty()) return e;
-    return world.findPath(w[2]) ? w[2] + " exists" : "";
+    if (auto e = need(2); !e.empty()) return e;
+    return world.findPath(a[1]) ? a[1] + " exists" : "";
   }
   if (what == "text") {
-    if (auto e = need(4); !e.empty()) return e;
+    if (auto e = need(3); !e.empty()) return e;
     std::string err;
-    engine::SceneObject* o = object(world, w[2], err);
+    engine::SceneObject* o = object(world, a[1], err);
     if (!o) return err;
     auto* t = o->getComponent<engine::Text>();
     if (!t) t = o->getComponentInChildren<engine::Text>(true);
-    if (!t) return w[2] + " has no text";
-    return t->text == w[3] ? "" : "text is " + joinFound(t->text);
+    if (!t) return a[1] + " has no text";
+    return t->text == a[2] ? "" : "text is " + joinFound(t->text);
   }
   if (what == "store") {
-    if (auto e = need(4); !e.empty()) return e;
-    std::string v = world.store().getString(w[2]);
-    return v == w[3] ? "" : "store " + w[2] + " is " + joinFound(v);
+    if (auto e = need(3); !e.empty()) return e;
+    std::string v = world.store().getString(a[1]);
+    return v == a[2] ? "" : "store " + a[1] + " is " + joinFound(v);
   }
   if (what == "log") {
-    if (auto e = need(3); !e.empty()) return e;
-    if (takeLog(w[2])) return {};
-    return "no log line containing " + joinFound(w[2]) + " after line " + std::to_string(logMark_);
+    if (auto e = need(2); !e.empty()) return e;
+    if (takeLog(a[1])) return {};
+    return "no log line containing " + joinFound(a[1]) + " after line " + std::to_string(logMark_);
   }
   if (what == "nolog") {
-    if (auto e = need(3); !e.empty()) return e;
+    if (auto e = need(2); !e.empty()) return e;
     for (auto& l : log_.lines())
-      if (l.find(w[2]) != std::string::npos) return "log line " + joinFound(l);
+      if (l.find(a[1]) != std::string::npos) return "log line " + joinFound(l);
     return {};
   }
   if (what == "hostcall") {
-    if (auto e = need(3); !e.empty()) return e;
+    if (auto e = need(2); !e.empty()) return e;
     if (!host_) return "no scripted host";
     auto& calls = host_->calls();
     for (size_t i = callMark_; i < calls.size(); ++i) {
-      if (calls[i].method != w[2]) continue;
-      bool ok = w.size() < 4;
-      for (auto& a : calls[i].args)
-        if (!ok && a.find(w[3]) != std::string::npos) ok = true;
+      if (calls[i].method != a[1]) continue;
+      bool ok = a.size() < 3;
+      for (auto& callArg : calls[i].args)
+        if (!ok && callArg.find(a[2]) != std::string::npos) ok = true;
       if (ok) {
         callMark_ = i + 1;
         return {};
@@ -505,15 +510,15 @@ std::string ScriptRunner::expect(engine::World& world, const Words& w) {
     }
     std::string seen;
     for (size_t i = callMark_; i < calls.size(); ++i) seen += " " + calls[i].method;
-    return "no host call " + w[2] + (w.size() > 3 ? " with " + joinFound(w[3]) : "") + "; calls:" + seen;
+    return "no host call " + a[1] + (a.size() > 2 ? " with " + joinFound(a[2]) : "") + "; calls:" + seen;
   }
   if (what == "children") {
-    if (auto e = need(4); !e.empty()) return e;
+    if (auto e = need(3); !e.empty()) return e;
     std::string err;
-    engine::SceneObject* o = object(world, w[2], err);
+    engine::SceneObject* o = object(world, a[1], err);
     if (!o) return err;
-    auto n = engine::parseInt32(w[3]);
-    if (!n) return "bad count " + w[3];
+    auto n = engine::parseInt32(a[2]);
+    if (!n) return "bad count " + a[2];
     return static_cast<int>(o->childCount()) == *n ? "" : "children: " + std::to_string(o->childCount());
   }
   if (what == "quit") return world.app().quitRequested() ? "" : "the app has not quit";

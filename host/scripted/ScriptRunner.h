@@ -33,6 +33,7 @@ class ScriptRunner {
   // Splits a line into words; false on an unterminated quote.
   static bool split(const std::string& line, Words& out);
 
+  // Adds a command, or replaces the one of that name.
   void addCommand(std::string name, Command command);
   // Called before every frame: runs commands until one needs frames to pass. Returns the exit
   // status once the script has ended.
@@ -45,9 +46,25 @@ class ScriptRunner {
     Words words;
   };
   std::optional<int> fail(const Line& line, const std::string& found);
-  std::string run(engine::World& world, const Line& line, bool& yield);
-  std::string expect(engine::World& world, const Words& w);
+  // The built-in commands. A command that needs frames to pass sets framesToWait_ or until_.
+  void addBuiltinCommands();
+  std::string run(engine::World& world, const Line& line);
+  std::string until(engine::World& world, const Words& args);
+  std::string tapDirect(engine::World& world, const Words& args);
+  std::string type(engine::World& world, const Words& args);
+  std::string hostCommand(const Words& args);
+  std::string call(engine::World& world, const Words& args);
+  std::string expect(engine::World& world, const Words& args);
   engine::SceneObject* object(engine::World& world, const std::string& path, std::string& error);
+  // The object at path when it is shown.
+  engine::SceneObject* shown(engine::World& world, const std::string& path, std::string& error);
+  // Pointer strokes as a finger makes them: the pointer goes down at the object's point and
+  // whatever is on top there receives it: the UI through the event system, colliders through Input.
+  void press(engine::World& world, engine::SceneObject& o, const std::string& path);
+  void release(engine::World& world);
+  // Moves the pointer one step of kMoveFrames from 'from' to 'to', then runs 'then'.
+  void moveStep(engine::World& world, engine::Vec2 from, engine::Vec2 to, int frame,
+                std::function<void(engine::World&)> then);
   // Finds a log line containing text after the last one found; moves past it.
   bool takeLog(const std::string& text);
   bool untilHolds(engine::World& world);
@@ -61,6 +78,7 @@ class ScriptRunner {
     std::chrono::steady_clock::time_point deadline, nextFrame;
   };
   std::optional<Until> until_;
+  const Line* current_ = nullptr;  // the line being run
   std::vector<Line> lines_;
   size_t next_ = 0;
   int framesToWait_ = 0;
