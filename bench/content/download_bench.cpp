@@ -1,10 +1,13 @@
 // Download and install a 200 MB package through the app's own check (temporary file, digest,
 // rename, version file) from the reference server on loopback, beside `curl -o` of the same file.
-// Prints both throughputs, their ratio and the peak memory growth of the app's download.
+// The app's frames run at 60 per second as in the window (each frame steps the world, then waits
+// out the rest of its 1/60 s). Prints both throughputs, their ratio, the longest frame during the
+// install and the peak memory growth.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -59,14 +62,15 @@ int main() {
     }
   }
   auto digest = engine::sha256File(work / "content" / "big.tesmo");
-  engine::files::writeAtomic(work / "content" / "bigVer.conf", std::getenv("NO_DIGEST") ? std::string("version=1") : "version=1&sha256=" + *digest);
+  engine::files::writeAtomic(work / "content" / "bigVer.conf",
+                             std::getenv("NO_DIGEST") ? std::string("version=1") : "version=1&sha256=" + *digest);
 
   const int port = 18000 + getpid() % 2000;
   pid_t server = fork();
   if (server == 0) {
     std::string listen = "127.0.0.1:" + std::to_string(port);
-    execl(PINYIN_SERVER_BIN, PINYIN_SERVER_BIN, "--listen", listen.c_str(), "--db", (work / "db").c_str(),
-          "--content", (work / "content").c_str(), static_cast<char*>(nullptr));
+    execl(PINYIN_SERVER_BIN, PINYIN_SERVER_BIN, "--listen", listen.c_str(), "--db", (work / "db").c_str(), "--content",
+          (work / "content").c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -88,9 +92,18 @@ int main() {
   long rssBefore = maxRssKb();
   auto t0 = clock_type::now();
   fetcher->go();
+  double longest = 0;
+  long frames = 0;
+  const auto period = std::chrono::microseconds(16667);
+  auto next = clock_type::now();
   while (!fetcher->finished) {
+    auto f0 = clock_type::now();
     app.world().step(1.0f / 60);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(clock_type::now() - f0).count());
+    ++frames;
+    next += period;
+    if (next < clock_type::now()) next = clock_type::now();
+    std::this_thread::sleep_until(next);
   }
   double appSeconds = std::chrono::duration<double>(clock_type::now() - t0).count();
   long rssAfter = maxRssKb();
@@ -99,10 +112,12 @@ int main() {
   waitpid(server, nullptr, 0);
   bool ok = fetcher->fetch->ready && fs::file_size(work / "data" / "big.tesmo") == size;
   double mb = static_cast<double>(size) / (1 << 20);
-  std::printf("curl -o:           %.1f MB/s (%.2f s)%s\n", mb / curlSeconds, curlSeconds, rc == 0 ? "" : " [curl failed]");
+  std::printf("curl -o:           %.1f MB/s (%.2f s)%s\n", mb / curlSeconds, curlSeconds,
+              rc == 0 ? "" : " [curl failed]");
   std::printf("app download+install: %.1f MB/s (%.2f s), installed: %s\n", mb / appSeconds, appSeconds,
               ok ? "yes" : "NO");
   std::printf("ratio app/curl:    %.2f (target >= 0.8)\n", curlSeconds / appSeconds);
+  std::printf("longest frame:     %.2f ms over %ld frames at 60 fps (target <= 20 ms)\n", longest, frames);
   std::printf("peak memory growth: %.1f MB (target < 32 MB)\n", (rssAfter - rssBefore) / 1024.0);
   fs::remove_all(work);
   return ok ? 0 : 1;
