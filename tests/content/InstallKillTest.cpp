@@ -79,6 +79,9 @@ TEST_F(InstallKill, EveryRenameLeavesAConsistentFolder) {
   setenv(kUrlVar, server.base().c_str(), 1);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string childLog = (dataDir_ / "child.log").string();
+  // The child's own temporary folders stay inside ours: a killed child cannot remove them.
+  const std::string childTmp = (dataDir_ / "tmp").string();
+  std::filesystem::create_directories(childTmp);
 
   int killedBetween = 0;  // kills that left the new version file over the old package
   bool completed = false;
@@ -88,10 +91,10 @@ TEST_F(InstallKill, EveryRenameLeavesAConsistentFolder) {
     engine::files::writeAtomic(pkg, oldBytes);
     engine::files::writeAtomic(ver, oldVer);
     // LeakSanitizer cannot run under ptrace.
-    std::string cmd =
-        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 -e "
-        "inject=rename,renameat,renameat2:signal=SIGKILL:when=" +
-        std::to_string(n) + " '" + self + "' --gtest_filter=InstallKill.Child >'" + childLog + "' 2>&1";
+    std::string cmd = "TMPDIR='" + childTmp +
+                      "' ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 -e "
+                      "inject=rename,renameat,renameat2:signal=SIGKILL:when=" +
+                      std::to_string(n) + " '" + self + "' --gtest_filter=InstallKill.Child >'" + childLog + "' 2>&1";
     int status = std::system(cmd.c_str());
     completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
 
