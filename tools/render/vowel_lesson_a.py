@@ -440,7 +440,7 @@ def scene():
         step_video(), step_intro(), step_read(), step_tones(), step_tonemarks(), step_bucket(), step_rock(),
         step_drag(), step_goodgame()]}
     return {"name": "01a", "objects": [
-        {"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
+        {"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera", "background": "#FFF8E1"}]},
         lesson,
         {"name": "score", "template": "framwork/perfab/defen/score"},
         {"name": "xingxing", "template": "framwork/perfab/defen/xingxing"},
