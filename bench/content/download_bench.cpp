@@ -87,7 +87,7 @@ int main() {
   o.resources = base;
   pinyin::PinyinApp app(o, nullptr);
   app.boot();
-  for (int i = 0; i < 3; ++i) app.world().step(1.0f / 60);
+  for (int i = 0; i < 60; ++i) app.world().step(1.0f / 60);  // past the start-up scenes
   auto* fetcher = app.world().createObject("fetcher")->addComponent<Fetcher>();
   long rssBefore = maxRssKb();
   auto t0 = clock_type::now();
@@ -99,7 +99,9 @@ int main() {
   while (!fetcher->finished) {
     auto f0 = clock_type::now();
     app.world().step(1.0f / 60);
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(clock_type::now() - f0).count());
+    const double took = std::chrono::duration<double, std::milli>(clock_type::now() - f0).count();
+    if (std::getenv("SHOW_FRAMES") && took > 10) std::printf("frame %ld: %.2f ms\n", frames, took);
+    longest = std::max(longest, took);
     ++frames;
     next += period;
     if (next < clock_type::now()) next = clock_type::now();
