@@ -155,6 +155,11 @@ TEST(SampleNarration, EveryStepSpeaksALineWhoseClipFitsItsText) {
   std::vector<std::string> clips;
   collectClips(scene, clips);
   std::set<std::string> named(clips.begin(), clips.end());
+  // A line a video carries is its sound track, in the rendered media rather than the package.
+  std::set<std::string> inVideo;
+  auto videos = nlohmann::json::parse(engine::files::readText(kAssets / "video/sample.json"))["videos"];
+  for (auto& v : videos)
+    if (v.contains("audio")) inVideo.insert(v["audio"].get<std::string>());
   auto zip = engine::ZipArchive::open(fs::path(PINYIN_BINARY_DIR) / "content/sample.tesmo");
   ASSERT_TRUE(zip);
   ASSERT_FALSE(lines.empty());
@@ -162,8 +167,9 @@ TEST(SampleNarration, EveryStepSpeaksALineWhoseClipFitsItsText) {
     const std::string path = "narration/sample/" + it.key();
     const std::string text = *it;
     SCOPED_TRACE(path + ": " + text);
-    EXPECT_TRUE(named.count(path)) << "no step names the line";
-    auto bytes = zip->read(path + ".ogg");
+    EXPECT_TRUE(named.count(path) || inVideo.count(path)) << "no step names the line";
+    auto bytes = inVideo.count(path) ? engine::files::readBytes(fs::path(PINYIN_BINARY_DIR) / "media" / (path + ".ogg"))
+                                     : zip->read(path + ".ogg");
     ASSERT_TRUE(bytes);
     auto len = engine::audioLengthSeconds(*bytes);
     ASSERT_TRUE(len);
