@@ -44,27 +44,27 @@ void registerEngineTypes(TypeRegistry& r) {
       .field("isOn", &Toggle::isOn)
       .field("graphic", &Toggle::graphic)
       .field("onValueChanged", &Toggle::onValueChanged)
-      .method("setIsOn", &Toggle::setIsOnBound);
+      .method("setIsOn", &Toggle::setIsOn, true);
   r.add<Dropdown, Selectable>("Dropdown")
       .field("options", &Dropdown::options)
       .field("value", &Dropdown::value)
       .field("captionText", &Dropdown::captionText)
       .field("onValueChanged", &Dropdown::onValueChanged)
-      .method("setValue", &Dropdown::setValueBound);
+      .method("setValue", &Dropdown::setValue, true);
   r.add<Slider, Selectable>("Slider")
       .field("minValue", &Slider::minValue)
       .field("maxValue", &Slider::maxValue)
       .field("value", &Slider::value)
       .field("fillRect", &Slider::fillRect)
       .field("onValueChanged", &Slider::onValueChanged)
-      .method("setValue", &Slider::setValueBound);
+      .method("setValue", &Slider::setValue, true);
   r.add<InputField, Selectable>("InputField")
       .field("text", &InputField::text)
       .field("textComponent", &InputField::textComponent)
       .field("placeholder", &InputField::placeholder)
       .field("onValueChanged", &InputField::onValueChanged)
       .field("onEndEdit", &InputField::onEndEdit)
-      .method("setText", &InputField::setTextBound)
+      .method("setText", &InputField::setText, true)
       .method("activateInputField", &InputField::activateInputField)
       .method("deactivateInputField", &InputField::deactivateInputField);
   r.add<ScrollView, Selectable>("ScrollView")

@@ -26,7 +26,7 @@ void registerMediaTypes(TypeRegistry& r) {
   auto anim = r.add<Animator>("Animator");
   anim.field("controller", &Animator::controller)
       .field("speed", &Animator::speed)
-      .method("play", &Animator::playBound)
+      .method("play", &Animator::play)
       .method("setTrigger", &Animator::setTrigger)
       .method("resetTrigger", &Animator::resetTrigger)
       .method("setSpeed", &Animator::setSpeed);
@@ -45,7 +45,7 @@ void registerMediaTypes(TypeRegistry& r) {
       .method("play", &Timeline::play)
       .method("pause", &Timeline::pause)
       .method("stop", &Timeline::stop)
-      .method("setTime", &Timeline::setTimeBound);
+      .method("setTime", &Timeline::setTime);
 
   r.add<AudioSource>("AudioSource")
       .field("clip", &AudioSource::clip)
@@ -57,8 +57,8 @@ void registerMediaTypes(TypeRegistry& r) {
       .method("unPause", &AudioSource::unPause)
       .method("stop", &AudioSource::stop)
       .method("setVolume", &AudioSource::setVolume)
-      .method("setClip", &AudioSource::setClipBound)
-      .method("playOneShot", &AudioSource::playOneShotBound);
+      .method("setClip", &AudioSource::setClip)
+      .method("playOneShot", &AudioSource::playOneShot, 1.0f);
 
   r.add<VideoPlayer>("VideoPlayer")
       .field("clip", &VideoPlayer::clip)

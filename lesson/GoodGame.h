@@ -19,8 +19,6 @@ class GoodGame : public engine::Component {
   }
   GoodGame& Add_hudong();
   GoodGame& Add_kaikou();
-  void Add_hudongBound() { Add_hudong(); }
-  void Add_kaikouBound() { Add_kaikou(); }
 
   // Opens the star screen and counts the lesson, at most once per lesson scene. The screen waits
   // for the stars still flying to the score bar, so it shows every star given.

@@ -45,8 +45,8 @@ void registerLessonTypes(engine::TypeRegistry& r) {
       .method("GetMKF", &MKF::GetMKF)
       .method("gatmkf", &MKF::gatmkf);
   r.add<GoodGame>("GoodGame")
-      .method("Add_hudong", &GoodGame::Add_hudongBound)
-      .method("Add_kaikou", &GoodGame::Add_kaikouBound);
+      .method("Add_hudong", &GoodGame::Add_hudong)
+      .method("Add_kaikou", &GoodGame::Add_kaikou);
   r.add<Timeline_>("_Timeline")
       .field("TgameObject", &Timeline_::TgameObject)
       .field("FgameObject", &Timeline_::FgameObject)

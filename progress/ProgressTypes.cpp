@@ -53,10 +53,10 @@ void registerProgressTypes(engine::TypeRegistry& r) {
       .method("openThis", &PlaySetting::openThis);
   r.add<scoreMain>("scoreMain")
       .field("wjx", &scoreMain::wjx)
-      .method("createXing", &scoreMain::createXingBound)
+      .method("createXing", &scoreMain::createXing)
       .method("addScore", &scoreMain::addScore)
       .method("openScore", &scoreMain::openScore)
-      .method("playAudio", &scoreMain::playAudioBound)
+      .method("playAudio", &scoreMain::playAudio)
       .method("smallXingAnimPlay", &scoreMain::smallXingAnimPlay);
   r.add<wjx>("wjx")
       .field("speedTime", &wjx::speedTime)

@@ -22,11 +22,9 @@ class scoreMain : public engine::Component {
 
   void start() override;
   engine::SceneObject* createXing();
-  void createXingBound() { createXing(); }
   void addScore();
   void openScore(bool show);
   void playAudio(std::shared_ptr<engine::AudioClip> clip);
-  void playAudioBound(engine::AssetPtr clip) { playAudio(std::dynamic_pointer_cast<engine::AudioClip>(clip)); }
   void smallXingAnimPlay();
   // Stars created by createXing that have not reached the bar yet.
   int starsInFlight() const;

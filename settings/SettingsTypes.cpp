@@ -74,7 +74,7 @@ void registerSettingsTypes(engine::TypeRegistry& r) {
       .method("stopPlayAudio", &backSound::stopPlayAudio)
       .method("goPlayAudio", &backSound::goPlayAudio)
       .method("setColume", &backSound::setColume)
-      .method("playLocalSound", &backSound::playLocalSoundBound);
+      .method("playLocalSound", &backSound::playLocalSound);
   r.add<volumeCtrl>("volumeCtrl")
       .method("openVolumePanel", &volumeCtrl::openVolumePanel)
       .method("closeVolumePanel", &volumeCtrl::closeVolumePanel)

@@ -25,7 +25,6 @@ class backSound : public engine::Component {
   bool getBackGroundMusicIsPlaying() const;
   void setColume(float val);
   void playLocalSound(std::shared_ptr<engine::AudioClip> clip);
-  void playLocalSoundBound(engine::AssetPtr clip) { playLocalSound(std::dynamic_pointer_cast<engine::AudioClip>(clip)); }
   engine::AudioSource* localSound() const;
 
  private:

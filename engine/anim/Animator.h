@@ -36,7 +36,6 @@ class Animator : public ClockedComponent {
   void play(const std::string& state);
   // Enters the state (or stays in it) with the playhead at normalizedTime x length.
   void play(const std::string& state, double normalizedTime);
-  void playBound(std::string state) { play(state); }
 
   void setBool(const std::string& name, bool value);
   bool getBool(const std::string& name) const;

@@ -52,7 +52,6 @@ class Timeline : public ClockedComponent {
   double time() const { return time_; }
   // Moves the playhead (clamped to 0..duration) without firing the signals passed over.
   void setTime(double t);
-  void setTimeBound(float t) { setTime(t); }
   TimelineState state() const { return state_; }
   bool isPlaying() const { return state_ == TimelineState::Playing; }
 

@@ -37,7 +37,6 @@ class AudioSource : public ClockedComponent {
   static const AudioOutput& output();
 
   void setClip(std::shared_ptr<AudioClip> c);
-  void setClipBound(AssetPtr c) { setClip(std::dynamic_pointer_cast<AudioClip>(c)); }
   void setVolume(float v);
   void setLoop(bool l) { loop = l; }
 
@@ -48,7 +47,6 @@ class AudioSource : public ClockedComponent {
   void stop();
   // Another voice of clip at volume x volumeScale, overlapping the others; never loops.
   void playOneShot(std::shared_ptr<AudioClip> c, float volumeScale = 1);
-  void playOneShotBound(AssetPtr c) { playOneShot(std::dynamic_pointer_cast<AudioClip>(c)); }
 
   // The clip or a one-shot is sounding (false while paused).
   bool isPlaying() const { return !paused_ && (main_.playing || !oneShots_.empty()); }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,10 @@ struct ArgTraits<float> {
   static constexpr ArgKind kind = ArgKind::Float;
 };
 template <>
+struct ArgTraits<double> {
+  static constexpr ArgKind kind = ArgKind::Float;
+};
+template <>
 struct ArgTraits<std::string> {
   static constexpr ArgKind kind = ArgKind::String;
 };
@@ -70,8 +75,10 @@ template <>
 struct ArgTraits<SceneObject*> {
   static constexpr ArgKind kind = ArgKind::Object;
 };
-template <>
-struct ArgTraits<AssetPtr> {
+// Any asset type a field may hold (sprite, clip, ...); an asset of another type arrives as null.
+template <typename A>
+requires std::is_base_of_v<Asset, A>
+struct ArgTraits<std::shared_ptr<A>> {
   static constexpr ArgKind kind = ArgKind::Asset;
 };
 // Converts a call value to the parameter type; missing or mismatched values give the default.
@@ -86,40 +93,54 @@ class TypeBuilder {
 
   template <typename M>
   TypeBuilder& field(std::string name, M T::*member) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-          FieldCodec<M>::load(static_cast<T&>(c).*member, j, ctx);
-        },
-        [member](Component& d, const Component& s, CloneContext& ctx) {
-          FieldCodec<M>::copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, ctx);
-        },
-        {}});
+    info_.fields.push_back(FieldInfo{std::move(name),
+                                     [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                       FieldCodec<M>::load(static_cast<T&>(c).*member, j, ctx);
+                                     },
+                                     [member](Component& d, const Component& s, CloneContext& ctx) {
+                                       FieldCodec<M>::copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member,
+                                                           ctx);
+                                     },
+                                     {}});
     if constexpr (std::is_same_v<M, float>)
       info_.fields.back().floatRef = [member](Component& c) { return &(static_cast<T&>(c).*member); };
     return *this;
   }
 
-  template <typename C>
-  TypeBuilder& method(std::string name, void (C::*fn)()) {
+  // A bindable method: no parameter or one of an argument kind; what it returns is dropped.
+  template <typename C, typename R>
+  TypeBuilder& method(std::string name, R (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
     info_.methods.push_back(
-        {std::move(name), ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+        {std::move(name), ArgKind::None, [fn](Component& c, const Value&) { (void)(static_cast<T&>(c).*fn)(); }});
     return *this;
   }
-  template <typename C, typename A>
-  TypeBuilder& method(std::string name, void (C::*fn)(A)) {
-    static_assert(std::is_base_of_v<C, T>);
-    using Arg = std::remove_cvref_t<A>;
-    info_.methods.push_back({std::move(name), detail::ArgTraits<Arg>::kind, [fn](Component& c, const Value& v) {
-                               (static_cast<T&>(c).*fn)(detail::convertArg<Arg>(v));
-                             }});
-    return *this;
+  template <typename C, typename R, typename A>
+  TypeBuilder& method(std::string name, R (C::*fn)(A)) {
+    return bind<C, R, A>(std::move(name), fn);
+  }
+  // A method with further parameters (those with defaults), called with the values given for them.
+  template <typename C, typename R, typename A, typename... Rest, typename... Fixed>
+  requires(sizeof...(Rest) > 0 && sizeof...(Rest) == sizeof...(Fixed)) TypeBuilder& method(std::string name,
+                                                                                           R (C::*fn)(A, Rest...),
+                                                                                           Fixed... fixed) {
+    return bind<C, R, A, Rest...>(std::move(name), fn, fixed...);
   }
 
   TypeInfo& info() { return info_; }
 
  private:
+  template <typename C, typename R, typename A, typename... Rest, typename... Fixed>
+  TypeBuilder& bind(std::string name, R (C::*fn)(A, Rest...), Fixed... fixed) {
+    static_assert(std::is_base_of_v<C, T>);
+    using Arg = std::remove_cvref_t<A>;
+    info_.methods.push_back(
+        {std::move(name), detail::ArgTraits<Arg>::kind, [fn, fixed...](Component& c, const Value& v) {
+           (void)(static_cast<T&>(c).*fn)(detail::convertArg<Arg>(v), fixed...);
+         }});
+    return *this;
+  }
+
   TypeInfo& info_;
 };
 
@@ -157,16 +178,23 @@ class TypeRegistry {
 namespace detail {
 template <typename A>
 A convertArg(const Value& v) {
-  if (auto* p = std::get_if<A>(&v)) return *p;
-  if constexpr (std::is_same_v<A, int>) {
-    if (auto* f = std::get_if<float>(&v)) return static_cast<int>(*f);
-    if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-  } else if constexpr (std::is_same_v<A, float>) {
-    if (auto* i = std::get_if<int>(&v)) return static_cast<float>(*i);
-  } else if constexpr (std::is_same_v<A, bool>) {
-    if (auto* i = std::get_if<int>(&v)) return *i != 0;
+  if constexpr (std::is_same_v<A, double>) {
+    return convertArg<float>(v);
+  } else if constexpr (ArgTraits<A>::kind == ArgKind::Asset) {
+    if (auto* a = std::get_if<AssetPtr>(&v)) return std::dynamic_pointer_cast<typename A::element_type>(*a);
+    return nullptr;
+  } else {
+    if (auto* p = std::get_if<A>(&v)) return *p;
+    if constexpr (std::is_same_v<A, int>) {
+      if (auto* f = std::get_if<float>(&v)) return static_cast<int>(*f);
+      if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+    } else if constexpr (std::is_same_v<A, float>) {
+      if (auto* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+    } else if constexpr (std::is_same_v<A, bool>) {
+      if (auto* i = std::get_if<int>(&v)) return *i != 0;
+    }
+    return A{};
   }
-  return A{};
 }
 template <>
 SceneObject* convertArg<SceneObject*>(const Value& v);

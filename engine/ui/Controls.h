@@ -17,7 +17,6 @@ class Toggle : public Selectable {
   // Sets the value; a change runs onValueChanged unless notify is false.
   void setIsOn(bool on, bool notify = true);
   void onPointerClick(const PointerEvent&) override;
-  void setIsOnBound(bool on) { setIsOn(on); }
 
  private:
   void refresh();
@@ -34,7 +33,6 @@ class Dropdown : public Selectable {
   // Selects an entry (clamped to the options); a change runs onValueChanged unless notify is false.
   void setValue(int index, bool notify = true);
   const std::string& selectedText() const;
-  void setValueBound(int index) { setValue(index); }
 
  private:
   void refresh();
@@ -50,7 +48,6 @@ class Slider : public Selectable {
   void start() override { refresh(); }
   // Sets the value (clamped); a change runs onValueChanged unless notify is false.
   void setValue(float v, bool notify = true);
-  void setValueBound(float v) { setValue(v); }
   float normalizedValue() const;
   // Dragging sets the value from the pointer's place along the slider.
   void onPointerDown(const PointerEvent& e) override;

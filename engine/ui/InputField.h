@@ -27,7 +27,6 @@ class InputField : public Selectable {
 
   // Sets the text; a change runs onValueChanged unless notify is false.
   void setText(std::string value, bool notify = true);
-  void setTextBound(std::string value) { setText(std::move(value)); }
   bool isFocused() const { return focused_; }
   void activateInputField();
   // Ends the edit (if one is running) and runs onEndEdit.

@@ -1,4 +1,5 @@
 // Messages by name, persistent calls on buttons, and direct pointer delivery.
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
@@ -32,6 +33,19 @@ class Sink : public Component {
     auto sprite = std::dynamic_pointer_cast<Sprite>(a);
     note("asset:" + (sprite ? sprite->name + " " + std::to_string(static_cast<int>(sprite->rect.width)) : "null"));
   }
+  // Typed asset parameters, a return value, a double and a defaulted parameter.
+  void pictures(std::shared_ptr<Sprite> s) { note("sprite:" + (s ? s->name : std::string("null"))); }
+  void hears(std::shared_ptr<AudioClip> c) { note(std::string("clip:") + (c ? "clip" : "null")); }
+  Sink& chains() {
+    note("chains");
+    return *this;
+  }
+  int counts(int n) {
+    note("counts:" + std::to_string(n));
+    return n;
+  }
+  void seeks(double t) { note("double:" + std::to_string(t)); }
+  void marks(std::string s, bool loud = true) { note("mark:" + s + (loud ? " loud" : " quiet")); }
 };
 
 class Other : public Component {
@@ -52,7 +66,13 @@ class CoreMessages : public WorldFixture {
         .method("amount", &Sink::amount)
         .method("says", &Sink::says)
         .method("points", &Sink::points)
-        .method("shows", &Sink::shows);
+        .method("shows", &Sink::shows)
+        .method("pictures", &Sink::pictures)
+        .method("hears", &Sink::hears)
+        .method("chains", &Sink::chains)
+        .method("counts", &Sink::counts)
+        .method("seeks", &Sink::seeks)
+        .method("marks", &Sink::marks, false);
     r.add<Other>("test.Other").method("none", &Other::none);
   }
 };
@@ -103,6 +123,12 @@ TEST_F(CoreMessages, ButtonClickRunsPersistentCallsWithTheirFixedArguments) {
       {{{"target", target}, {"method", "says"}, {"arg", "ba"}}, "string:ba"},
       {{{"target", target}, {"method", "points"}, {"arg", {{"ref", "Canvas/Btn/Label"}}}}, "object:Canvas/Btn/Label"},
       {{{"target", target}, {"method", "shows"}, {"arg", {{"asset", "ui/pic"}}}}, "asset:pic 6"},
+      {{{"target", target}, {"method", "pictures"}, {"arg", {{"asset", "ui/pic"}}}}, "sprite:pic"},
+      {{{"target", target}, {"method", "hears"}, {"arg", {{"asset", "ui/pic"}}}}, "clip:null"},
+      {{{"target", target}, {"method", "chains"}}, "chains"},
+      {{{"target", target}, {"method", "counts"}, {"arg", 5}}, "counts:5"},
+      {{{"target", target}, {"method", "seeks"}, {"arg", 1.5}}, "double:1.500000"},
+      {{{"target", target}, {"method", "marks"}, {"arg", "a"}}, "mark:a quiet"},
       {{{"target", target}, {"component", "test.Other"}, {"method", "none"}}, "other none"},
       {{{"target", {{"ref", "Nobody"}}}, {"method", "none"}}, ""},
       {{{"target", target}, {"method", "missing"}}, ""},
