@@ -14,9 +14,11 @@ namespace engine {
 
 float FloatCurve::evaluate(double t) const {
   if (keys.empty()) return 0;
-  if (t <= keys.front().time) return keys.front().value;
-  if (t >= keys.back().time) return keys.back().value;
-  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const Keyframe& k) { return v < k.time; });
+  // Key times are floats: a time given as a double lands on the key written with it.
+  const float at = static_cast<float>(t);
+  if (at <= keys.front().time) return keys.front().value;
+  if (at >= keys.back().time) return keys.back().value;
+  auto it = std::upper_bound(keys.begin(), keys.end(), at, [](float v, const Keyframe& k) { return v < k.time; });
   const Keyframe& b = *it;
   const Keyframe& a = *(it - 1);
   const double span = static_cast<double>(b.time) - a.time;

@@ -196,7 +196,9 @@ void ClipBinding::write(const Target& t, double time) {
       break;
     case Kind::Sprite: {
       auto& keys = t.source->sprites;
-      auto it = std::upper_bound(keys.begin(), keys.end(), time, [](double v, auto& k) { return v < k.first; });
+      // Key times are floats: a time given as a double lands on the key written with it.
+      const float at = static_cast<float>(time);
+      auto it = std::upper_bound(keys.begin(), keys.end(), at, [](float v, auto& k) { return v < k.first; });
       const auto& sprite = it == keys.begin() ? keys.front().second : (it - 1)->second;
       if (*t.sprite != sprite) *t.sprite = sprite;
       break;

@@ -39,6 +39,8 @@ TEST(AnimationCurve, ShapesBetweenKeys) {
       // Constant holds until the next key, which then applies exactly at its time.
       {R"({"property": "active", "mode": "constant", "keys": [[0, 0], [1, 1]]})", 0.999, 0},
       {R"({"property": "active", "mode": "constant", "keys": [[0, 0], [1, 1]]})", 1, 1},
+      // A key time that is no exact float still applies at that time.
+      {R"({"property": "active", "mode": "constant", "keys": [[0, 0], [0.8, 1], [1, 2]]})", 0.8, 1},
       // Smooth between two keys eases: flat ends, 0.15625 of the way at a quarter.
       {R"({"property": "scale.y", "keys": [[0, 0], [1, 1]]})", 0.25, 0.15625f},
       {R"({"property": "scale.y", "keys": [[0, 0], [1, 1]]})", 0.5, 0.5f},
