@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -40,6 +41,19 @@ engine::Image* microContrl::meter() const {
   return fill ? fill->getComponent<engine::Image>() : nullptr;
 }
 
+void microContrl::showLevel(double normalizedTime) {
+  auto* m = map.get();
+  auto* anim = m ? m->getComponent<engine::Animator>() : nullptr;
+  if (!anim) return;
+  std::string state = anim->currentStateName();
+  if (state.empty()) {
+    int i = anim->controller.defaultStateIndex();
+    if (i < 0) return;
+    state = anim->controller.states[static_cast<size_t>(i)].name;
+  }
+  anim->play(state, normalizedTime);
+}
+
 void microContrl::start() {
   if (auto* canvas = object().getComponent<engine::Canvas>()) {
     canvas->renderMode = engine::Canvas::Overlay;
@@ -63,6 +77,7 @@ void microContrl::start() {
   attachCanvas();
 
   if (auto* m = meter()) m->setFillAmount(0);
+  showLevel(0);
   for (auto* o : {Micro_yes.get(), Micro_no.get()}) {
     if (!o) continue;
     auto* a = o->getComponent<engine::AudioSource>();
@@ -162,6 +177,7 @@ void microContrl::voiceChange(std::string report) {
     return;
   }
   float v = static_cast<float>(*parsed);
+  showLevel(*parsed / 100.0);
   float fill = 0;
   if (auto* m = meter()) {
     if (v > valMine) m->fillAmount = (v - valMine) / 80.0f;  // above 1 shows a full meter
@@ -204,6 +220,7 @@ void microContrl::voiceComplete() {
 
 void microContrl::clearRecording() {
   if (auto* m = meter()) m->setFillAmount(0);
+  showLevel(0);
   isRecording = false;
   voiceIsReturn = false;
   Micro_num = 0;

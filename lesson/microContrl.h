@@ -68,6 +68,8 @@ class microContrl : public engine::Component {
   void clearRecording();
   void attachCanvas();
   engine::Image* meter() const;
+  // Puts the meter's animation ("map") at a normalized time: the frame of its clip there.
+  void showLevel(double normalizedTime);
   void playFeedback(engine::SceneObject* obj, const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
                     const char* what);
 };
