@@ -2,6 +2,7 @@
 
 #include "engine/MediaTypes.h"
 #include "engine/PhysicsTypes.h"
+#include "engine/RenderTypes.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@ namespace engine {
 void registerEngineTypes(TypeRegistry& r) {
   registerMediaTypes(r);
   registerPhysicsTypes(r);
+  registerRenderTypes(r);
   r.add<Camera>("Camera")
       .field("isMain", &Camera::isMain)
       .field("orthographicSize", &Camera::orthographicSize)

@@ -3,8 +3,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -27,24 +25,6 @@ void registerPhysicsTypes(TypeRegistry& r) {
   r.add<BoxCollider2D, Collider2D>("BoxCollider2D").field("size", &BoxCollider2D::size);
   r.add<CircleCollider2D, Collider2D>("CircleCollider2D").field("radius", &CircleCollider2D::radius);
   r.add<PolygonCollider2D, Collider2D>("PolygonCollider2D").field("points", &PolygonCollider2D::points);
-  r.add<WorldRenderer>("Renderer")
-      .field("sortingOrder", &WorldRenderer::sortingOrder)
-      .field("sortingLayerName", &WorldRenderer::sortingLayerName);
-  r.add<SpriteRenderer, WorldRenderer>("SpriteRenderer")
-      .field("sprite", &SpriteRenderer::sprite)
-      .field("color", &SpriteRenderer::color)
-      .field("flipX", &SpriteRenderer::flipX)
-      .field("flipY", &SpriteRenderer::flipY);
-  r.add<LineRenderer, WorldRenderer>("LineRenderer")
-      .field("positions", &LineRenderer::positions)
-      .field("startWidth", &LineRenderer::startWidth)
-      .field("endWidth", &LineRenderer::endWidth)
-      .field("startColor", &LineRenderer::startColor)
-      .field("endColor", &LineRenderer::endColor)
-      .field("useWorldSpace", &LineRenderer::useWorldSpace)
-      .field("loop", &LineRenderer::loop)
-      .field("reveal", &LineRenderer::reveal)
-      .method("setReveal", &LineRenderer::setReveal);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the physics and world-space rendering types (names as scene files use them).
+// Registers the 2D physics types: Rigidbody2D and the colliders (names as scene files use them).
 namespace engine {
 class TypeRegistry;
 void registerPhysicsTypes(TypeRegistry& registry);
