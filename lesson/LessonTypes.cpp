@@ -5,11 +5,16 @@
 #include "frame/frameHooks.h"
 #include "lesson/Draw.h"
 #include "lesson/GoodGame.h"
+#include "lesson/InputControl.h"
 #include "lesson/LessonSteps.h"
 #include "lesson/MKF.h"
+#include "lesson/bihuamiaohong.h"
+#include "lesson/book.h"
 #include "lesson/drawController.h"
+#include "lesson/huaxian.h"
 #include "lesson/microContrl.h"
 #include "lesson/touchControl.h"
+#include "lesson/xieyixie.h"
 
 namespace pinyin {
 
@@ -117,6 +122,63 @@ void registerLessonTypes(engine::TypeRegistry& r) {
       .field("G", &baoshi::G)
       .field("B", &baoshi::B)
       .field("A", &baoshi::A);
+  r.add<xieyixie>("xieyixie")
+      .field("PlayableDirector", &xieyixie::PlayableDirector)
+      .field("FgameObject", &xieyixie::FgameObject)
+      .field("TgameObject", &xieyixie::TgameObject)
+      .method("startXieYiXie", &xieyixie::startXieYiXie)
+      .method("closeXieYiXie", &xieyixie::closeXieYiXie)
+      .method("bihuaNext", &xieyixie::bihuaNext)
+      .method("gameObject_Next", &xieyixie::gameObject_Next);
+  r.add<huaxian>("huaxian")
+      .field("target", &huaxian::target)
+      .field("parentObj", &huaxian::parentObj)
+      .field("posiObj", &huaxian::posiObj)
+      .field("lineStartWith", &huaxian::lineStartWith)
+      .field("lineEndWidth", &huaxian::lineEndWidth)
+      .field("padding", &huaxian::padding)
+      .method("Clear", &huaxian::Clear);
+  r.add<bihuamiaohong::Btn>("pinyin.bihuamiaohong.Btn")
+      .field("Button", &bihuamiaohong::Btn::Button)
+      .field("FreeNumber", &bihuamiaohong::Btn::FreeNumber)
+      .field("close", &bihuamiaohong::Btn::close)
+      .field("Tip", &bihuamiaohong::Btn::Tip)
+      .method("RenewBtn", &bihuamiaohong::Btn::RenewBtn)
+      .method("BtnEvent", static_cast<void (bihuamiaohong::Btn::*)()>(&bihuamiaohong::Btn::BtnEvent))
+      .method("openThis", &bihuamiaohong::Btn::openThis)
+      .method("closeThis", &bihuamiaohong::Btn::closeThis)
+      .method("openTip", &bihuamiaohong::Btn::openTip)
+      .method("closeTip", &bihuamiaohong::Btn::closeTip);
+  r.add<bihuamiaohong::Game>("pinyin.bihuamiaohong.Game")
+      .field("zimuPerfabAll", &bihuamiaohong::Game::zimuPerfabAll)
+      .field("gameWindow", &bihuamiaohong::Game::gameWindow)
+      .method("OpenGameObject", &bihuamiaohong::Game::OpenGameObject)
+      .method("CloseGameObject", &bihuamiaohong::Game::CloseGameObject);
+  r.add<bihuamiaohong::Event>("pinyin.bihuamiaohong.Event")
+      .method("Next", &bihuamiaohong::Event::Next)
+      .method("startXieYiXie", &bihuamiaohong::Event::startXieYiXie);
+  r.add<bihuamiaohong::Types_Top>("pinyin.bihuamiaohong.Types_Top")
+      .field("zm", &bihuamiaohong::Types_Top::zm)
+      .field("types", &bihuamiaohong::Types_Top::types)
+      .method("dianji", &bihuamiaohong::Types_Top::dianji);
+  r.add<book>("book")
+      .field("sprites", &book::sprites)
+      .field("turningTime", &book::turningTime)
+      .field("leftBottomPage_Appear", &book::leftBottomPage_Appear)
+      .field("leftTopCover_DisAppear", &book::leftTopCover_DisAppear)
+      .field("leftTopPage_DisAppear", &book::leftTopPage_DisAppear)
+      .field("leftNextCover", &book::leftNextCover)
+      .field("leftNextPage", &book::leftNextPage)
+      .field("leftPageShadow", &book::leftPageShadow)
+      .field("rightBottomPage_Appear", &book::rightBottomPage_Appear)
+      .field("rightTopCover_DisAppear", &book::rightTopCover_DisAppear)
+      .field("rightTopPage_DisAppear", &book::rightTopPage_DisAppear)
+      .field("rightNextCover", &book::rightNextCover)
+      .field("rightNextPage", &book::rightNextPage)
+      .field("rightPageShadow", &book::rightPageShadow)
+      .method("PageTurning_Left", &book::PageTurning_Left)
+      .method("PageTurning_Right", &book::PageTurning_Right);
+  r.add<InputControl>("InputControl").field("Book", &InputControl::Book);
 }
 
 }  // namespace pinyin
