@@ -5,6 +5,7 @@
 #include "games/pindu/pindu_text.h"
 #include "games/pindu/pindu_yes.h"
 #include "games/pindu/pindu_zimu.h"
+#include "games/runner/RunnerTypes.h"
 
 namespace pinyin {
 
@@ -31,6 +32,7 @@ void registerGamesTypes(engine::TypeRegistry& r) {
       .field("text", &pindu::pindu_no::text)
       .field("ZiMu", &pindu::pindu_no::ZiMu)
       .method("OnMouseDown", &pindu::pindu_no::onMouseDown);
+  registerRunnerTypes(r);
 }
 
 }  // namespace pinyin

@@ -1,0 +1,35 @@
+#include "games/runner/RunnerTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "games/runner/birdMain.h"
+#include "games/runner/letterClick.h"
+#include "games/runner/menue.h"
+#include "games/runner/player.h"
+#include "games/runner/scoreCompute.h"
+
+namespace pinyin {
+
+void registerRunnerTypes(engine::TypeRegistry& r) {
+  using namespace pingyin;
+  r.add<player>("pingyin.player")
+      .field("zmList", &player::zmList)
+      .field("zmSpritList", &player::zmSpritList)
+      .field("zmSoundList", &player::zmSoundList)
+      .field("starSound", &player::starSound)
+      .field("birdClickAudioYes", &player::birdClickAudioYes)
+      .field("birdClickAudioNo", &player::birdClickAudioNo)
+      .field("yesSprite", &player::yesSprite)
+      .field("noSprite", &player::noSprite)
+      .method("bearAnimator", &player::bearAnimator)
+      .method("computedScore", &player::computedScore)
+      .method("nextSense", &player::nextSense);
+  r.add<birdMain>("pingyin.birdMain").method("openBox", &birdMain::openBox);
+  r.add<letterClick>("pingyin.letterClick").method("OnMouseDown", &letterClick::onMouseDown);
+  r.add<scoreCompute>("pingyin.scoreCompute")
+      .method("closeScoreComput", &scoreCompute::closeScoreComput)
+      .method("OpenNextSense", &scoreCompute::OpenNextSense);
+  r.add<menue::player>("menue.player").field("starMove", &menue::player::starMove);
+  r.add<menue::groupButton>("menue.groupButton").method("onClick", &menue::groupButton::onClick);
+}
+
+}  // namespace pinyin
