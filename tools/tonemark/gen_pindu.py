@@ -113,7 +113,7 @@ def round_object(index, title, tiles, targets, names):
             {"name": "Zi", "children": zi},
             {"name": "ZiMu", "children": holders},
         ] + tones + [
-            {"name": "controls", "components": [{"type": "AudioSource", "clip": "narration/pindu/instruction"}],
+            {"name": "controls", "rect": rect(0, 0, 1920, 1080), "components": [{"type": "AudioSource", "clip": "narration/pindu/instruction"}],
              "children": [confirm]},
             clear,
             {"name": "right", "active": False, "rect": rect(0, 200, 600, 160),
