@@ -5,10 +5,10 @@
 
 #include "content/PackageFetch.h"
 #include "engine/net/HttpSystem.h"
-#include "engine/net/LocalHttpServer.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Sha256.h"
 #include "support/AppFixture.h"
+#include "support/LoopbackServer.h"
 
 namespace pinyin::test {
 
@@ -113,7 +113,7 @@ class PackageResumeTest : public AppFixture {
   }
 
   Host host;
-  engine::net_test::LocalHttpServer<> server;
+  support::LoopbackServer<> server;
   Fetcher* fetcher = nullptr;
 };
 

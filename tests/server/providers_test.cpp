@@ -1,5 +1,6 @@
 // The production sign-in adapters against stand-in services on loopback.
 #include "support.hpp"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,7 +28,9 @@ void fakeWeChat(httplib::Server &s) {
 }
 
 TEST(ServerProviders, WeChatExchangeSignsTheUserIn) {
-  LoopbackService wechat(fakeWeChat);
+  support::LoopbackServer<> wechat;
+  fakeWeChat(wechat.routes());
+  ASSERT_TRUE(wechat.start());
   CapturedLog log;
   Providers providers;
   providers.wechat = makeWeChatOAuth(WeChatSettings{"wxapp", kSecret, wechat.base()}, log.log());
@@ -60,17 +63,17 @@ TEST(ServerProviders, TextGatewayCarriesTheCode) {
   std::mutex mutex;
   std::vector<json> sent;
   int status = 200;
-  LoopbackService gateway([&](httplib::Server &s) {
-    s.Post("/send", [&](const httplib::Request &req, httplib::Response &res) {
-      std::lock_guard lock(mutex);
-      if (req.get_header_value("Authorization") != "Bearer " + kToken) {
-        res.status = 401;
-        return;
-      }
-      sent.push_back(json::parse(req.body));
-      res.status = status;
-    });
+  support::LoopbackServer<> gateway;
+  gateway.routes().Post("/send", [&](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard lock(mutex);
+    if (req.get_header_value("Authorization") != "Bearer " + kToken) {
+      res.status = 401;
+      return;
+    }
+    sent.push_back(json::parse(req.body));
+    res.status = status;
   });
+  ASSERT_TRUE(gateway.start());
   CapturedLog log;
   Providers providers;
   providers.text = makeTextGateway(TextGatewaySettings{gateway.base() + "/send", kToken}, log.log());

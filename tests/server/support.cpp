@@ -54,13 +54,6 @@ bool CapturedLog::contains(const std::string &text) {
   return false;
 }
 
-namespace {
-void waitRunning(httplib::Server &server) {
-  for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  if (!server.is_running()) throw std::runtime_error("test server did not start");
-}
-}  // namespace
-
 TestServer::TestServer(ServerSetup setup) {
   store_ = setup.store ? std::move(setup.store) : std::make_unique<SqliteStore>((dir_ / "server.db").string());
   front_ = std::make_unique<Front>(router_, log_.log(), setup.limits);
@@ -92,19 +85,6 @@ httplib::Client TestServer::client() const {
   httplib::Client client("127.0.0.1", port_);
   client.set_read_timeout(10);
   return client;
-}
-
-LoopbackService::LoopbackService(const std::function<void(httplib::Server &)> &handlers) {
-  handlers(server_);
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
-  waitRunning(server_);
-}
-
-LoopbackService::~LoopbackService() {
-  server_.stop();
-  thread_.join();
 }
 
 int freePort() {

@@ -100,20 +100,6 @@ class TestServer {
   int port_ = 0;
 };
 
-// Runs `handlers` on a plain httplib server on a free loopback port (stand-ins for
-// outside services).
-class LoopbackService {
- public:
-  explicit LoopbackService(const std::function<void(httplib::Server &)> &handlers);
-  ~LoopbackService();
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-};
-
 // A PostgreSQL server of this test process, started on first use on a free loopback
 // port with its data in a temp folder, and stopped when the tests end.
 class Postgres {

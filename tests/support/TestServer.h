@@ -1,14 +1,13 @@
 #pragma once
-// A real HTTP server on 127.0.0.1 (free port) for tests: records every request and answers
-// through a handler the test sets.
-#include <httplib.h>
-
-#include <chrono>
+// The app's stand-in server: the loopback server recording every request and answering through a
+// handler the test sets.
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/LoopbackServer.h"
 
 namespace pinyin::test {
 
@@ -50,18 +49,12 @@ class TestServer {
                                  return true;
                                });
     };
-    server_.Get(".*", handle);
-    server_.Post(".*", handle);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~TestServer() {
-    server_.stop();
-    thread_.join();
+    server_.routes().Get(".*", handle);
+    server_.routes().Post(".*", handle);
+    if (!server_.start()) throw std::runtime_error("the test server did not start");
   }
 
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const { return server_.base(); }
   void onRequest(Handler h) {
     std::lock_guard<std::mutex> lock(m_);
     handler_ = std::move(h);
@@ -82,12 +75,10 @@ class TestServer {
     size_t q = target.find('?');
     return q == std::string::npos ? "" : target.substr(q + 1);
   }
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex m_;
   Handler handler_;
   std::vector<Request> requests_;
+  support::LoopbackServer<> server_;  // last: stops before the state its handler uses goes
 };
 
 }  // namespace pinyin::test

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "LocalHttpServer.h"
+#include "Polling.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Sha256.h"
@@ -11,7 +11,7 @@
 namespace engine::net_test {
 
 TEST(HttpDownloadToFile, BodyGoesToTheFileNotMemory) {
-  LocalHttpServer<> server;
+  LoopbackServer<> server;
   std::string big(300000, 'x');
   for (size_t i = 0; i < big.size(); i += 1000) big[i] = static_cast<char>('a' + (i / 1000) % 26);
   server.routes().Get("/big", [&](const httplib::Request&, httplib::Response& res) {

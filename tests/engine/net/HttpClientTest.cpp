@@ -5,13 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "LocalHttpServer.h"
+#include "Polling.h"
 #include "engine/net/HttpClient.h"
 
 namespace engine {
 namespace {
 
-using net_test::LocalHttpServer;
+using net_test::LoopbackServer;
 using net_test::pollUntilDone;
 using net_test::waitFor;
 using ::testing::HasSubstr;
@@ -77,7 +77,7 @@ class HttpClientTest : public ::testing::Test {
     return client.send(std::move(request));
   }
 
-  LocalHttpServer<> server;
+  LoopbackServer<> server;
   HttpClient client;
   std::atomic<int> hits{0};
   std::atomic<bool> sawPartial{false};

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "LocalHttpServer.h"
+#include "Polling.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Sha256.h"
@@ -27,7 +27,7 @@ std::string digestOf(const std::string& s) {
 }  // namespace
 
 TEST(HttpLongTransfer, SlowBodyNeedsNoCapAndAStallEndsByTheLowSpeedRule) {
-  LocalHttpServer<> server;
+  LoopbackServer<> server;
   const std::string body = bodyOf(240000);
   // About 200 KB/s: 12 KB every 60 ms, so the whole body takes longer than the client's cap.
   server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
@@ -76,7 +76,7 @@ TEST(HttpLongTransfer, SlowBodyNeedsNoCapAndAStallEndsByTheLowSpeedRule) {
 }
 
 TEST(HttpLongTransfer, ResumeAsksForTheRestAndDigestsTheWholeFile) {
-  LocalHttpServer<> server;
+  LoopbackServer<> server;
   const std::string body = bodyOf(700000);
   std::mutex m;
   std::vector<std::string> ranges;
@@ -160,7 +160,7 @@ TEST(HttpLongTransfer, ResumeAsksForTheRestAndDigestsTheWholeFile) {
 }
 
 TEST(HttpLongTransfer, AbortLetsGoOfTheFileAndLaterRequestsStillRun) {
-  LocalHttpServer<> server;
+  LoopbackServer<> server;
   server.routes().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
       if (server.release) return false;

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "LocalHttpServer.h"
+#include "Polling.h"
 #include "engine/net/HttpClient.h"
 
 namespace engine {
 namespace {
 
-using net_test::LocalHttpServer;
+using net_test::LoopbackServer;
 using net_test::pollUntilDone;
 using ::testing::HasSubstr;
 
@@ -43,7 +43,7 @@ class HttpsTest : public ::testing::Test {
 
   void SetUp() override {
     if (!haveCert_) GTEST_SKIP() << "openssl tool not available";
-    tls = std::make_unique<LocalHttpServer<httplib::SSLServer>>(cert().c_str(), key().c_str());
+    tls = std::make_unique<LoopbackServer<httplib::SSLServer>>(cert().c_str(), key().c_str());
     ASSERT_TRUE(tls->routes().is_valid());
     plain.routes().Get("/target", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("plain", "text/plain");
@@ -72,8 +72,8 @@ class HttpsTest : public ::testing::Test {
 
   static inline std::filesystem::path dir_;
   static inline bool haveCert_ = false;
-  LocalHttpServer<> plain;
-  std::unique_ptr<LocalHttpServer<httplib::SSLServer>> tls;
+  LoopbackServer<> plain;
+  std::unique_ptr<LoopbackServer<httplib::SSLServer>> tls;
   HttpClient client;
 };
 
