@@ -1,9 +1,9 @@
 #include "progress/goodGameMain.h"
 
-#include "frame/loadingMain.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
+#include "frame/loadingMain.h"
 
 namespace pinyin {
 
@@ -22,6 +22,14 @@ void goodGameMain::start() {
 }
 
 void goodGameMain::toggleGoodGame(int xingNum, int speakTime, int hudongTime, const std::string&) {
+  // A lesson whose last step both rates and hands over reaches here twice: the screen opens once
+  // and the later call only refreshes its numbers.
+  auto* panel = goodGamePanel.get();
+  bool shown = panel && panel->activeSelf();
+  setText(Text_xingxing.get(), xingNum);
+  setText(Text_kaikou.get(), speakTime);
+  setText(Text_hudong.get(), hudongTime);
+  if (shown) return;
   auto* player = object().getComponent<engine::AudioSource>();
   if (!player) {
     player = object().addComponent<engine::AudioSource>();
@@ -31,10 +39,7 @@ void goodGameMain::toggleGoodGame(int xingNum, int speakTime, int hudongTime, co
     player->setClip(starSound);
     player->play();
   }
-  setText(Text_xingxing.get(), xingNum);
-  setText(Text_kaikou.get(), speakTime);
-  setText(Text_hudong.get(), hudongTime);
-  if (auto* p = goodGamePanel.get()) p->setActive(true);
+  if (panel) panel->setActive(true);
 }
 
 void goodGameMain::toggleGoodGame() {

@@ -1,5 +1,6 @@
 // Lesson steps, the counters, the score bar and the star screen, built from the real templates.
 #include "engine/anim/Timeline.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Widgets.h"
@@ -122,6 +123,23 @@ TEST_F(StepsTest, FinalStepOpensTheStarScreenAndCountsOnce) {
   EXPECT_EQ(find("xingxing/panel/box/hudong/value")->getComponent<engine::Text>()->text, "2");
   EXPECT_EQ(PlayNum::instance->alreadyPlayscName, "Welcome");
   EXPECT_EQ(PlayNum::instance->PlayNnm, 1);
+}
+
+TEST_F(StepsTest, AStarScreenOpenedTwiceOpensOnceWithTheLatestNumbers) {
+  // The final drag game rates and its timeline hands over to "goodgame": two opens, one screen.
+  auto* screen = goodGameMain::instance.get();
+  ASSERT_TRUE(screen && screen->starSound);
+  screen->toggleGoodGame(3, 1, 4, "02o");
+  advance(0.5);
+  auto* sound = screen->object().getComponent<engine::AudioSource>();
+  ASSERT_TRUE(sound && sound->isPlaying());
+  double played = sound->time();
+  EXPECT_GT(played, 0.3);
+  screen->toggleGoodGame(4, 1, 5, "02o");
+  EXPECT_GE(sound->time(), played);  // not started again
+  EXPECT_TRUE(find("xingxing/panel")->activeSelf());
+  EXPECT_EQ(find("xingxing/panel/box/stars/value")->getComponent<engine::Text>()->text, "4");
+  EXPECT_EQ(find("xingxing/panel/box/hudong/value")->getComponent<engine::Text>()->text, "5");
 }
 
 TEST_F(StepsTest, TheStarScreenWaitsForTheStarsStillFlying) {
