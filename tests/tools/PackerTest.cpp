@@ -256,8 +256,9 @@ TEST(Packer, AMissingReferenceFailsNamingTheSceneFileAndTheReference) {
 TEST(Packer, EveryRealPackagePacksAndHoldsItsScene) {
   TempFolder tmp;
   fs::path root = fs::path(PINYIN_ASSETS_DIR) / "packages";
-  PackOptions options{{PINYIN_ASSETS_DIR, fs::path(PINYIN_BINARY_DIR) / "media"},
-                      fs::path(PINYIN_ASSETS_DIR) / "builtin"};
+  PackOptions options{
+      {PINYIN_ASSETS_DIR, fs::path(PINYIN_BINARY_DIR) / "media", fs::path(PINYIN_BINARY_DIR) / "videos"},
+      fs::path(PINYIN_ASSETS_DIR) / "builtin"};
   auto results = packAll(root, tmp / "out", options);
   ASSERT_FALSE(results.empty());
   for (const auto& r : results) {

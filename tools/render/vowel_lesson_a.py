@@ -171,7 +171,7 @@ def step_video():
     return {"name": s, "rect": full(), "components": [canvas()], "children": [
         image("bg", None, 0, 0, 1920, 1080, image={"color": "#1E2233", "raycastTarget": False}, rect=full()),
         {"name": "video", "rect": full(), "components": [
-            {"type": G + "video.videoController", "clip": "video/a01"},
+            {"type": G + "video.videoController", "clip": "video/01a/intro"},
             button([call(f"{L}/{s}/video", "openNextScense")], interactable=False)],
          "children": [{"name": "videoPlayer", "rect": rect(0, 40, 1600, 900), "components": [
              {"type": "Image", "color": "#FFFFFF"},
@@ -458,7 +458,6 @@ def main():
     write("assets/narration/01a.json", json.dumps({"lines": NARRATION}, ensure_ascii=False, indent=1) + "\n")
     for k, v in PICTURES.items():
         write(f"{PKG}/pictures/{k}.svg", v)
-    write(f"{PKG}/video/a01.video.json", json.dumps({"length": 20, "frameRate": 25}) + "\n")
 
 
 if __name__ == "__main__":
