@@ -230,6 +230,39 @@ def scene(group, title, letters, manifest):
         root, title_canvas, score_panel()]}
 
 
+def menu():
+    """The group menu: the six groups as stops on a path and the bear walking to the tapped one."""
+    stops = [(-720, -300), (-430, -60), (-140, -260), (150, -20), (440, -240), (720, 20)]
+    children = [
+        {"name": "background", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+         "components": [{"type": "Image", "sprite": "art/scenes/map2", "color": "#FFFFFF"}]},
+        ui_text("title", "小熊接礼物", 0, 440, 64, 800, 100),
+    ]
+    for (group, title, _), (x, y) in zip(GROUPS, stops):
+        children.append({
+            "name": group, "rect": {"position": [x, y], "size": [220, 220]},
+            "components": [{"type": "Image", "sprite": "art/scenes/button_round", "color": "#FFFFFF"},
+                           {"type": "menue.groupButton"},
+                           {"type": "Button", "onClick": [{"target": {"ref": "menue/" + group},
+                                                           "method": "onClick"}]}],
+            "children": [ui_text("Text", title, 0, 0, 36, 200, 120, "#2E2A33")]})
+    children.append({"name": "walker", "rect": {"position": [-720, -120], "size": [160, 160]},
+                     "components": [{"type": "Image", "sprite": "art/emoji/bear", "color": "#FFFFFF",
+                                     "raycastTarget": False},
+                                    {"type": "menue.player"}]})
+    children.append({"name": "back", "rect": {"position": [-800, 440], "size": [200, 90]},
+                     "components": [{"type": "Image", "sprite": "art/scenes/button_small", "color": "#FFFFFF"},
+                                    {"type": "openScenseByName"},
+                                    {"type": "Button", "onClick": [{"target": {"ref": "menue/back"},
+                                                                    "method": "openScense",
+                                                                    "arg": "pinyin_map"}]}],
+                     "children": [ui_text("Text", "地图", 0, 0, 40, 180, 80, "#FFFFFF")]})
+    return {"name": "menue", "objects": [
+        {"name": "Main Camera", "transform": pos(0, 0, -10), "components": [{"type": "Camera"}]},
+        {"name": "menue", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+         "components": [{"type": "Canvas"}], "children": children}]}
+
+
 def narration(title):
     return {"lines": {
         "intro": "小朋友，我们来复习{}。听到字母的声音，就点一点那只小鸟，小熊会跑过去接礼物。".format(title),
@@ -256,6 +289,7 @@ def main():
         write(os.path.join(pkg, group + ".scene.json"), scene(group, title, letters, manifest))
         write(os.path.join(pkg, "package.json"), {"version": 1})
         write(os.path.join(args.assets, "narration", group + ".json"), narration(title))
+    write(os.path.join(args.assets, "scenes", "menue.json"), menu())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,342 @@
+// The letter runner through the real group packages: loops of six, the bear's run, the prize's
+// fall onto the bear through the physics world, the feedback and move-on, the score panel and its
+// buttons, and the group menu's walker.
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
+#include "frame/loadingMain.h"
+#include "games/runner/birdMain.h"
+#include "games/runner/letterClick.h"
+#include "games/runner/menue.h"
+#include "games/runner/player.h"
+#include "games/runner/scoreCompute.h"
+#include "support/AppFixture.h"
+
+namespace pinyin::test {
+
+using pingyin::birdMain;
+using pingyin::player;
+using pingyin::scoreCompute;
+
+class RunnerTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    std::filesystem::path content = std::filesystem::path(PINYIN_BINARY_DIR) / "content";
+    for (const char* g : {"danyunmu", "shenmu", "zhengtiyinjie"})
+      for (std::string f : {std::string(g) + ".tesmo", std::string(g) + "Ver.conf"})
+        std::filesystem::copy_file(content / f, dataDir_ / f, std::filesystem::copy_options::overwrite_existing);
+    boot();
+    step(2);
+    ASSERT_TRUE(loadingMain::instance);
+  }
+  void open(const std::string& group) {
+    loadingMain::instance->loadScenseSyncByName(group, "", true, group);
+    for (int i = 0; i < 600 && scene() == group; ++i) step(1);
+    waitScene(group);
+    for (int i = 0; i < 600 && !(player::instance && player::instance->object().scene()->name() == group); ++i) step(1);
+    ASSERT_TRUE(player::instance);
+    ASSERT_TRUE(birdMain::instance);
+  }
+  void waitScene(const std::string& name) {
+    // A scene opened without autoPlay waits for the loading screen's start button.
+    for (int i = 0; i < 2000 && scene() != name; ++i) {
+      auto* start = loadingMain::instance->startPlay.get();
+      if (start && start->activeInHierarchy()) loadingMain::instance->starPlay();
+      step(1);
+    }
+    ASSERT_EQ(scene(), name);
+  }
+  player& bear() { return *player::instance; }
+  birdMain& row() { return *birdMain::instance; }
+  engine::SceneObject* birdNo(int k) { return find("runner/bird/" + bear().scenseName + std::to_string(k)); }
+  bool nextShown() { return bear().next && bear().next->activeSelf(); }
+  // Steps until taps are accepted: the target sound has played and nothing else is going on.
+  bool waitForTarget() {
+    for (int i = 0; i < 6000; ++i) {
+      if (bear().completed) return false;
+      if (!bear().girlFlag && !bear().nexSense && !bear().audioPlaying() && !nextShown() && !row().paoStatus &&
+          !bear().moveOnPending() && (row().tapStatus || row().first) && bear().target())
+        return true;
+      step(1);
+    }
+    ADD_FAILURE() << "no target was asked";
+    return false;
+  }
+  // The bird showing the target (right) or another letter.
+  int birdFor(bool right) {
+    for (int k = 1; k <= static_cast<int>(bear().ZM.size()); ++k) {
+      const std::string& shown = bear().ZM[static_cast<size_t>(bear().zmIndex[static_cast<size_t>(k - 1)])];
+      if ((shown == *bear().target()) == right) return k;
+    }
+    return 0;
+  }
+  void tapBird(int k) { birdNo(k)->find("tap")->getComponent<pingyin::letterClick>()->onMouseDown(); }
+  // Answers one target and steps until the game has moved on.
+  void answer(bool right) {
+    ASSERT_TRUE(waitForTarget());
+    int k = birdFor(right);
+    ASSERT_GT(k, 0);
+    int before = bear().playTime, loop = bear().shenmuLoopTime;
+    tapBird(k);
+    ASSERT_TRUE(row().paoStatus);
+    for (int i = 0; i < 6000 && bear().playTime == before && bear().shenmuLoopTime == loop; ++i) step(1);
+    ASSERT_TRUE(bear().playTime != before || bear().shenmuLoopTime != loop);
+  }
+  std::string panelText(const std::string& path) {
+    return find("score/Panel/Image/" + path)->getComponent<engine::Text>()->text;
+  }
+  void waitScore() {
+    for (int i = 0; i < 2000 && !bear().completed; ++i) step(1);
+    ASSERT_TRUE(bear().completed);
+    step(1);
+  }
+  // The group's letters replaced by n letters (the six single finals over again).
+  void useLetters(size_t n) {
+    auto letters = bear().zmList;
+    auto sprites = bear().zmSpritList;
+    auto sounds = bear().zmSoundList;
+    bear().zmList.clear();
+    bear().zmSpritList.clear();
+    bear().zmSoundList.clear();
+    for (size_t i = 0; i < n; ++i) {
+      bear().zmList.push_back(letters[i % letters.size()] + std::to_string(i / letters.size()));
+      bear().zmSpritList.push_back(sprites[i % sprites.size()]);
+      bear().zmSoundList.push_back(sounds[i % sounds.size()]);
+    }
+    bear().renderZm();
+  }
+};
+
+TEST_F(RunnerTest, GetRandomArrayDrawsDistinctValuesInRange) {
+  struct Case {
+    int n, lo, hi;
+  } cases[] = {{6, 0, 5}, {2, 0, 1}, {1, 0, 0}, {0, 0, -1}, {3, 4, 9}};
+  for (auto& c : cases)
+    for (int round = 0; round < 20; ++round) {
+      auto v = pingyin::GetRandomArray(c.n, c.lo, c.hi);
+      ASSERT_EQ(v.size(), static_cast<size_t>(c.n));
+      std::set<int> seen(v.begin(), v.end());
+      EXPECT_EQ(seen.size(), v.size());
+      for (int x : v) EXPECT_TRUE(x >= c.lo && x <= c.hi) << x;
+    }
+}
+
+TEST_F(RunnerTest, ScoreTextInTheDefaultNumberFormat) {
+  struct Case {
+    int right, sum;
+    const char* text;
+  } cases[] = {{5, 6, "83.3333333333333分"}, {6, 6, "100分"},   {0, 6, "0分"}, {4, 6, "66.6666666666667分"},
+               {1, 3, "33.3333333333333分"}, {14, 14, "100分"}, {0, 0, "0分"}, {1, 8, "12.5分"}};
+  for (auto& c : cases) EXPECT_EQ(pingyin::scoreText(c.right, c.sum), c.text) << c.right << "/" << c.sum;
+}
+
+// A whole round of the single finals: the prize falls onto the bear, each landing counts once,
+// the score panel shows the counts and the store remembers the group.
+TEST_F(RunnerTest, RoundToTheScorePanel) {
+  struct Case {
+    std::vector<bool> answers;
+    const char* right;
+    const char* wrong;
+    const char* score;
+  } cases[] = {
+      {{true, true, true, true, true, false}, "5", "1", "83.3333333333333分"},
+      {{true, false, true, false, true, true}, "4", "2", "66.6666666666667分"},
+  };
+  for (auto& c : cases) {
+    open("danyunmu");
+    ASSERT_FALSE(find("score/Panel")->activeSelf());
+    EXPECT_TRUE(log_->contains("打开nexSense") || bear().girlFlag);
+    for (bool right : c.answers) {
+      ASSERT_NO_FATAL_FAILURE(answer(right));
+      EXPECT_FALSE(row().jiangpinTempGameObject && row().jiangpinTempGameObject->activeSelf());
+    }
+    waitScore();
+    EXPECT_TRUE(find("score/Panel")->activeSelf());
+    EXPECT_EQ(panelText("right/Text"), c.right);
+    EXPECT_EQ(panelText("error/Text"), c.wrong);
+    EXPECT_EQ(panelText("sum/score"), "6");
+    EXPECT_EQ(panelText("score"), c.score);
+    EXPECT_EQ(world().store().getString("danyunmu"), "true");
+    world().store().deleteKey("danyunmu");
+  }
+}
+
+TEST_F(RunnerTest, LandingCountsOnceAndTheBearLaughsOrCries) {
+  open("danyunmu");
+  ASSERT_TRUE(waitForTarget());
+  tapBird(birdFor(true));
+  for (int i = 0; i < 6000 && bear().scoreRight == 0; ++i) step(1);
+  ASSERT_EQ(bear().scoreRight, 1);
+  EXPECT_TRUE(row().boxStatus);
+  EXPECT_TRUE(bear().anim->getBool("xiao"));
+  EXPECT_FALSE(bear().anim->getBool("ku"));
+  // The prize landed through the physics world; a second collision does not count again.
+  auto* c = find("runner/player")->getComponent<engine::Collider2D>();
+  bear().onCollisionEnter2D(*c);
+  bear().onCollisionEnter2D(*c);
+  EXPECT_EQ(bear().scoreRight, 1);
+  EXPECT_EQ(bear().scoreError, 0);
+  // The bear stands beside the bird it ran to.
+  float x = find("runner/player")->transform().position().x;
+  EXPECT_NEAR(std::abs(x - row().tapPosition.x), 0.2f, 1e-4f);
+}
+
+TEST_F(RunnerTest, TapsAtTheWrongMomentAreIgnored) {
+  open("danyunmu");
+  // During the introduction.
+  tapBird(1);
+  EXPECT_FALSE(row().paoStatus);
+  // During the target sound.
+  for (int i = 0; i < 3000 && !log_->contains("进入字母音频"); ++i) step(1);
+  ASSERT_TRUE(bear().audioPlaying());
+  tapBird(birdFor(true));
+  EXPECT_FALSE(row().paoStatus);
+  EXPECT_FALSE(row().tapObj);
+  // While the bear runs: the first tap's bird stays the one tapped.
+  ASSERT_TRUE(waitForTarget());
+  int k = birdFor(true), other = k == 1 ? 2 : 1;
+  tapBird(k);
+  step(2);
+  ASSERT_TRUE(row().paoStatus);
+  tapBird(other);
+  EXPECT_EQ(row().tapObj.get(), birdNo(k));
+  // While "next" shows.
+  for (int i = 0; i < 6000 && !nextShown(); ++i) step(1);
+  ASSERT_TRUE(nextShown());
+  int played = bear().playTime;
+  tapBird(other);
+  EXPECT_FALSE(row().paoStatus);
+  EXPECT_EQ(bear().playTime, played);
+  EXPECT_EQ(bear().scoreRight + bear().scoreError, 1);
+}
+
+// Each loop shows its own letters; the last, short loop removes the birds it does not need.
+TEST_F(RunnerTest, LoopsOfSix) {
+  struct Case {
+    size_t letters;
+    std::vector<size_t> loops;  // letters per loop
+    int lastBirds;              // birds left in the last loop
+  } cases[] = {{14, {6, 6, 2}, 2}, {12, {6, 6}, 0}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.letters);
+    open("danyunmu");
+    useLetters(c.letters);
+    for (size_t loop = 0; loop < c.loops.size(); ++loop) {
+      ASSERT_EQ(bear().shenmuLoopTime, static_cast<int>(loop + 1));
+      ASSERT_EQ(bear().ZM.size(), c.loops[loop]);
+      for (int k = 1; k <= static_cast<int>(c.loops[loop]); ++k) {
+        size_t at = 6 * loop + static_cast<size_t>(bear().zmIndex[static_cast<size_t>(k - 1)]);
+        std::string shown = birdNo(k)->find("letter/Text")->getComponent<engine::Text>()->text;
+        std::string want = bear().zmList[at];
+        std::replace(want.begin(), want.end(), 'v', '?');
+        if (want.find('?') != std::string::npos) want.replace(want.find('?'), 1, "ü");
+        EXPECT_EQ(shown, want) << "loop " << loop + 1 << " bird " << k;
+        EXPECT_EQ(birdNo(k)->find("letter")->getComponent<engine::SpriteRenderer>()->sprite, bear().zmSpritList[at]);
+      }
+      for (size_t t = 0; t < c.loops[loop]; ++t) ASSERT_NO_FATAL_FAILURE(answer(true));
+      step(2);
+    }
+    waitScore();
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(birdNo(k) != nullptr, k <= c.lastBirds) << k;
+    EXPECT_EQ(panelText("sum/score"), std::to_string(c.letters));
+    EXPECT_EQ(panelText("right/Text"), std::to_string(c.letters));
+    EXPECT_EQ(panelText("score"), "100分");
+  }
+}
+
+TEST_F(RunnerTest, EmptyLetterListShowsTheScoreAtOnce) {
+  open("danyunmu");
+  useLetters(0);
+  step(3);
+  EXPECT_TRUE(bear().completed);
+  EXPECT_TRUE(find("score/Panel")->activeSelf());
+  EXPECT_EQ(panelText("sum/score"), "0");
+  EXPECT_EQ(panelText("score"), "0分");
+  for (int k = 1; k <= 6; ++k) EXPECT_FALSE(birdNo(k)) << k;
+}
+
+TEST_F(RunnerTest, NoPrizeToDropLandsAtOnce) {
+  open("danyunmu");
+  row().yesArr.clear();
+  ASSERT_TRUE(waitForTarget());
+  tapBird(birdFor(true));
+  for (int i = 0; i < 6000 && row().paoStatus; ++i) step(1);
+  EXPECT_EQ(bear().scoreRight, 1);
+  EXPECT_FALSE(row().jiangpinTempGameObject);
+  ASSERT_NO_FATAL_FAILURE(answer(false));
+  EXPECT_EQ(bear().scoreError, 1);
+  EXPECT_EQ(bear().playTime, 3);
+}
+
+// The feedback's nexSense before the move-on does not replay the current target.
+TEST_F(RunnerTest, EachTargetSoundPlaysOnce) {
+  open("danyunmu");
+  for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(answer(i != 1));
+  ASSERT_TRUE(waitForTarget());
+  EXPECT_EQ(log_->count("进入字母音频"), 4u);
+}
+
+TEST_F(RunnerTest, ScorePanelButtons) {
+  struct Case {
+    const char* from;
+    const char* method;
+    const char* opens;
+  } cases[] = {{"danyunmu", "OpenNextSense", "shenmu"},
+               {"zhengtiyinjie", "OpenNextSense", "menue"},
+               {"danyunmu", "closeScoreComput", "menue"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.method);
+    open(c.from);
+    auto* panel = scoreCompute::instance.get();
+    ASSERT_TRUE(panel);
+    if (std::string(c.method) == "OpenNextSense")
+      panel->OpenNextSense();
+    else
+      panel->closeScoreComput();
+    waitScene(c.opens);
+    EXPECT_EQ(loadingMain::instance->autoOpen, std::string(c.opens) == "menue");
+  }
+}
+
+TEST_F(RunnerTest, NextOutsideTheGroupListOpensTheMenu) {
+  loadingMain::instance->loadScenseSyncByName("menue", "", true, "");
+  waitScene("menue");
+  auto* holder = find("menue/title");
+  auto* panel = holder->addComponent<scoreCompute>();
+  step(1);
+  panel->OpenNextSense();
+  step(2);
+  EXPECT_TRUE(log_->contains("load namemenue"));
+  waitScene("menue");
+}
+
+// The walker steps stop by stop to the tapped group, then its scene opens.
+TEST_F(RunnerTest, MenuWalkerWalksToTheTappedGroup) {
+  loadingMain::instance->loadScenseSyncByName("menue", "", true, "");
+  waitScene("menue");
+  step(2);
+  auto* walker = menue::player::instance.get();
+  ASSERT_TRUE(walker);
+  ASSERT_EQ(walker->positions.size(), 6u);
+  std::vector<float> stops;
+  for (auto p : walker->positions) stops.push_back(p.x);
+  find("menue/shenmu")->getComponent<menue::groupButton>()->onClick();
+  EXPECT_TRUE(walker->starMove);
+  auto* at = find("menue/walker");
+  walker->fixedUpdate();
+  EXPECT_FLOAT_EQ(at->transform().position().x, stops[0]);
+  EXPECT_TRUE(walker->starMove);
+  walker->fixedUpdate();
+  EXPECT_FLOAT_EQ(at->transform().position().x, stops[1]);
+  EXPECT_FALSE(walker->starMove);
+  waitScene("shenmu");
+}
+
+}  // namespace pinyin::test
