@@ -10,6 +10,7 @@
 #include "lesson/MKF.h"
 #include "lesson/bihuamiaohong.h"
 #include "lesson/book.h"
+#include "lesson/bookPages.h"
 #include "lesson/drawController.h"
 #include "lesson/huaxian.h"
 #include "lesson/microContrl.h"
@@ -179,6 +180,10 @@ void registerLessonTypes(engine::TypeRegistry& r) {
       .method("PageTurning_Left", &book::PageTurning_Left)
       .method("PageTurning_Right", &book::PageTurning_Right);
   r.add<InputControl>("InputControl").field("Book", &InputControl::Book);
+  r.add<bookPages>("bookPages")
+      .field("Book", &bookPages::Book)
+      .field("texts", &bookPages::texts)
+      .field("voices", &bookPages::voices);
 }
 
 }  // namespace pinyin
