@@ -5,11 +5,13 @@
 #include "games/pindu/pindu_text.h"
 #include "games/pindu/pindu_yes.h"
 #include "games/pindu/pindu_zimu.h"
+#include "games/practiceBtnClick.h"
 #include "games/runner/RunnerTypes.h"
 
 namespace pinyin {
 
 void registerGamesTypes(engine::TypeRegistry& r) {
+  r.add<practiceBtnClick, mapBtnClick>("practiceBtnClick").method("openPractice", &practiceBtnClick::openPractice);
   r.add<pindu_text>("pindu_text");
   r.add<pindu::pindu_zimu>("pindu.pindu_zimu").field("move", &pindu::pindu_zimu::move);
   r.add<pindu::pindu_ShengDiao>("pindu.pindu_ShengDiao")

@@ -1,22 +1,20 @@
 #include "map/mapBtnClick.h"
 
+#include "frame/GLOBAL_CONST.h"
+#include "frame/globalData.h"
+#include "frame/loadingMain.h"
 #include "content/PackageFetch.h"
 #include "content/downMain.h"
 #include "engine/core/World.h"
+#include "net/httpRequest.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "frame/GLOBAL_CONST.h"
-#include "frame/globalData.h"
-#include "frame/loadingMain.h"
-#include "net/httpRequest.h"
 #include "net/mySdk.h"
 #include "progress/TipNum.h"
 
 namespace pinyin {
-
-bool mapBtnClick::isPracticePackage(const std::string& key) { return key == "pindu" || key == "shizipindu"; }
 
 std::string mapBtnClick::lessonKey() const {
   engine::SceneObject* parent = object().parent();
@@ -40,12 +38,6 @@ void mapBtnClick::opcenScenseClick() {
   std::string key = lessonKey();
   engine::Log::info("scense name == " + key);
   auto scene = g->sceneFor(key);
-  if (!scene && isPracticePackage(key)) {
-    // Practice games are packages of their own, open to everyone at any time.
-    g->startScense = true;
-    startRoutine(checkResVer(key));
-    return;
-  }
   if (!scene) {
     engine::Log::error("no lesson for key " + key);
     g->startScense = true;

@@ -13,8 +13,6 @@ class mapBtnClick : public engine::Component {
   engine::Routine checkResVer(std::string scenseName);
   // The lesson key: the second "_"-piece of the button's grandparent name; empty when none.
   std::string lessonKey() const;
-  // The practice packages opened from the map: no lesson rules apply to them.
-  static bool isPracticePackage(const std::string& key);
 };
 
 }  // namespace pinyin
