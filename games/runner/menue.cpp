@@ -1,6 +1,7 @@
 #include "games/runner/menue.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/resources/SceneSources.h"
 #include "frame/loadingMain.h"
@@ -45,8 +46,14 @@ void player::fixedUpdate() {
   }
   if (transform().position().x == positions[static_cast<size_t>(target)].x && nowIndex > target) {
     starMove = false;
-    // A group delivered as a package opens through the loading screen, which opens the package.
-    if (world().sceneSources().exists(*it))
+    // The tapped stop's package check fetches the group when needed and opens it; without one the
+    // scene opens directly.
+    engine::SceneObject* stop = tapButtonObject.get();
+    engine::Component* fetch = stop->getComponent("readDown");
+    const engine::MethodInfo* click = fetch && fetch->type() ? fetch->type()->findMethod("btnClick") : nullptr;
+    if (click)
+      world().invoke(*fetch, *click, *it);
+    else if (world().sceneSources().exists(*it))
       world().loadScene(*it);
     else if (auto* loading = loadingMain::instance.get())
       loading->loadScenseSyncByName(*it, "", false, *it);

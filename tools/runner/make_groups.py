@@ -242,7 +242,7 @@ def menu():
         children.append({
             "name": group, "rect": {"position": [x, y], "size": [220, 220]},
             "components": [{"type": "Image", "sprite": "art/scenes/button_round", "color": "#FFFFFF"},
-                           {"type": "menue.groupButton"},
+                           {"type": "menue.groupButton"}, {"type": "readDown"},
                            {"type": "Button", "onClick": [{"target": {"ref": "menue/" + group},
                                                            "method": "onClick"}]}],
             "children": [ui_text("Text", title, 0, 0, 36, 200, 120, "#2E2A33")]})
