@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -12,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRaycaster.h"
 
@@ -97,10 +100,20 @@ SdlBackend::SdlBackend(World& world, Options options) : renderer_(options.render
                                    std::max(options.width, 1), std::max(options.height, 1),
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+  const char* choice = std::getenv("PINYIN_RENDERER");
+  if (options.gpu || (choice && std::strcmp(choice, "gpu") == 0)) {
+    impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
+    if (impl_->sdlRenderer) {
+      gpu_ = std::make_unique<SdlRenderer>(impl_->sdlRenderer, renderer_);
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(impl_->sdlRenderer, &info);
+      Log::info(std::string("drawing through SDL renderer ") + (info.name ? info.name : "?"));
+    }
+  }
   // Frames arrive rasterised at the window's size, so presenting is a copy: SDL's software
   // renderer does it on the window's own framebuffer, without loading GPU drivers.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl_->sdlRenderer) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (!impl_->sdlRenderer) impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl_->sdlRenderer) impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, 0);
   if (!impl_->sdlRenderer) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
   world.app().setScreenSize(Transform::rootRectSize());
@@ -109,7 +122,7 @@ SdlBackend::SdlBackend(World& world, Options options) : renderer_(options.render
   frameDelta_ = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
 }
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() { gpu_.reset(); }
 
 int SdlBackend::windowWidth() const {
   int w = 0;
@@ -191,9 +204,15 @@ void SdlBackend::present(World& world) {
     w = windowWidth();
     h = windowHeight();
   }
+  if (gpu_) {
+    gpu_->render(world, w, h);
+    SDL_RenderPresent(impl_->sdlRenderer);
+    impl_->exposed = false;
+    ++presented_;
+  }
   // A frame that would come out as the last one is neither drawn nor presented again.
-  const PixelImage* changed = renderer_.renderIfChanged(world, w, h);
-  if (changed || impl_->exposed) {
+  const PixelImage* changed = gpu_ ? nullptr : renderer_.renderIfChanged(world, w, h);
+  if (!gpu_ && (changed || impl_->exposed)) {
     const PixelImage& frame = renderer_.frame();
     if (!impl_->texture || impl_->textureW != w || impl_->textureH != h) {
       if (impl_->texture) SDL_DestroyTexture(impl_->texture);
@@ -221,7 +240,7 @@ void SdlBackend::present(World& world) {
 }
 
 bool SdlBackend::screenshot(World& world, const std::filesystem::path& file) {
-  if (!renderer_.frame().valid()) {
+  if (gpu_ || !renderer_.frame().valid()) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h);
     renderer_.render(world, w > 0 ? w : windowWidth(), h > 0 ? h : windowHeight());

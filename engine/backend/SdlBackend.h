@@ -3,7 +3,9 @@
 // same as the last one's is not drawn or presented again; present() then only waits for the next.
 // The reference canvas (1920 x 1080) is scaled to fit the window and letterboxed. The mouse is
 // the primary pointer and touch 0, Escape the back key. present() paces frames to the app's
-// target frame rate (60 when unset).
+// target frame rate (60 when unset). With gpu (or PINYIN_RENDERER=gpu) frames draw through an
+// accelerated SDL_Renderer (SdlRenderer) when SDL gives one; screenshots still come from the
+// software renderer.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +15,8 @@
 
 namespace engine {
 
+class SdlRenderer;
+
 class SdlBackend : public Backend {
  public:
   struct Options {
@@ -20,6 +24,7 @@ class SdlBackend : public Backend {
     int height = 720;
     std::string title = "拼音";
     SoftwareRenderer::Options renderer;
+    bool gpu = false;
   };
 
   // Opens the window, sets the app's screen size to the reference canvas and installs the UI
@@ -36,6 +41,8 @@ class SdlBackend : public Backend {
   bool paced() const override { return true; }
 
   SoftwareRenderer& renderer() { return renderer_; }
+  // True when frames draw through the SDL renderer.
+  bool drawsOnGpu() const { return gpu_ != nullptr; }
   // Real seconds between the last two presents, capped at 1/3 s; one target frame before that.
   float frameDelta() const { return frameDelta_; }
   // Frames presented so far; a frame the same as the last one is not presented again.
@@ -52,6 +59,7 @@ class SdlBackend : public Backend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   SoftwareRenderer renderer_;
+  std::unique_ptr<SdlRenderer> gpu_;  // destroyed before the SDL renderer it draws on
   float frameDelta_ = 1.0f / 60;
   long presented_ = 0;
 };

@@ -243,15 +243,28 @@ void SoftwareRenderer::drawTextQuad(std::string_view text, raster::Quad q, int p
                    color);
 }
 
+void SoftwareRenderer::runOverlays(OverlaySink& sink, int width, int height) {
+  viewport_ = viewportFor(width, height);
+  sink_ = &sink;
+  for (size_t i = 0; i < overlays_.size(); ++i) {
+    Overlay fn = overlays_[i].second;
+    fn(*this);
+  }
+  sink_ = nullptr;
+}
+
 void SoftwareRenderer::fillPanel(Rect ref, Color color, float radius) {
+  if (sink_) return sink_->fillPanel(ref, color, radius);
   raster::fillQuad(frame_, quadOf(ref), color, radius * viewport_.scale);
 }
 
 void SoftwareRenderer::drawText(std::string_view text, Rect ref, int fontSize, int alignment, Color color) {
+  if (sink_) return sink_->drawText(text, ref, fontSize, alignment, color);
   drawTextQuad(text, quadOf(ref), static_cast<int>(std::lround(fontSize * viewport_.scale)), alignment, color);
 }
 
 void SoftwareRenderer::drawSprite(const Sprite& sprite, Rect ref, Color tint) {
+  if (sink_) return sink_->drawSprite(sprite, ref, tint);
   if (sprite.texture && sprite.texture->image.valid()) drawSpriteQuad(sprite, quadOf(ref), tint, false, 1);
 }
 

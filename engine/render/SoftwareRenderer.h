@@ -76,6 +76,19 @@ class SoftwareRenderer {
   int addOverlay(Overlay overlay);
   void removeOverlay(int id);
 
+  // Another backend's drawing calls: while overlays run into it, fillPanel, drawText and
+  // drawSprite go there instead of the frame.
+  class OverlaySink {
+   public:
+    virtual ~OverlaySink() = default;
+    virtual void fillPanel(Rect ref, Color color, float radius) = 0;
+    virtual void drawText(std::string_view text, Rect ref, int fontSize, int alignment, Color color) = 0;
+    virtual void drawSprite(const Sprite& sprite, Rect ref, Color tint) = 0;
+  };
+  // Runs the overlays into sink for a width x height output.
+  void runOverlays(OverlaySink& sink, int width, int height);
+  const Options& options() const { return options_; }
+
   TextRasterizer& text() { return text_; }
 
  private:
@@ -99,6 +112,7 @@ class SoftwareRenderer {
   Viewport viewport_;
   std::vector<std::pair<int, Overlay>> overlays_;
   int nextOverlay_ = 1;
+  OverlaySink* sink_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,335 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+namespace {
+
+constexpr uint64_t kKeepFrames = 120;  // a texture unused this many frames is freed
+
+Uint8 to255(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+SDL_Color sdlColor(Color c) { return {to255(c.r), to255(c.g), to255(c.b), to255(c.a)}; }
+
+bool hasWorldRenderers(World& world) {
+  bool any = false;
+  world.forEachObject([&](SceneObject& o) {
+    if (any || !o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+      if (auto* r = dynamic_cast<WorldRenderer*>(c.get()); r && r->isActiveAndEnabled()) any = true;
+  });
+  return any;
+}
+
+// Quarter pixels: the key precision of panel shapes.
+int quarter(float v) { return static_cast<int>(std::lround(v * 4)); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, SoftwareRenderer& reference) : target_(target), reference_(reference) {}
+
+SdlRenderer::~SdlRenderer() {
+  auto free = [](auto& cache) {
+    for (auto& [key, c] : cache)
+      if (c.texture) SDL_DestroyTexture(c.texture);
+    cache.clear();
+  };
+  free(pictures_);
+  free(texts_);
+  free(panels_);
+  if (world_.texture) SDL_DestroyTexture(world_.texture);
+}
+
+SDL_Texture* SdlRenderer::upload(const PixelImage& image, SDL_Texture* reuse, int& w, int& h, bool linear) {
+  if (reuse && (w != image.width || h != image.height)) {
+    SDL_DestroyTexture(reuse);
+    reuse = nullptr;
+  }
+  if (!reuse) {
+    reuse = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+    if (!reuse) {
+      Log::error(std::string("SDL texture: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(reuse, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(reuse, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    w = image.width;
+    h = image.height;
+  }
+  SDL_UpdateTexture(reuse, nullptr, image.rgba.data(), image.width * 4);
+  return reuse;
+}
+
+void SdlRenderer::render(World& world, int width, int height) {
+  ++frame_;
+  drawList_.collect(world, items_);
+  viewport_ = SoftwareRenderer::viewportFor(width, height);
+  const SoftwareRenderer::Options& o = reference_.options();
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_Color l = sdlColor(o.letterbox);
+  SDL_SetRenderDrawColor(target_, l.r, l.g, l.b, l.a);
+  SDL_RenderClear(target_);
+  Camera* camera = Camera::main(world);
+  Color back = camera ? camera->background : o.background;
+  back.a = 1;
+  Vec2 tl = viewport_.toPixels({0, viewport_.reference.y}), br = viewport_.toPixels({viewport_.reference.x, 0});
+  SDL_Rect r{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)), 0, 0};
+  r.w = static_cast<int>(std::lround(br.x)) - r.x;
+  r.h = static_cast<int>(std::lround(br.y)) - r.y;
+  SDL_Color b = sdlColor(back);
+  SDL_SetRenderDrawColor(target_, b.r, b.g, b.b, 255);
+  SDL_RenderFillRect(target_, &r);
+
+  if (camera && hasWorldRenderers(world)) drawWorldLayer(world);
+
+  for (const UiDrawItem& item : items_) {
+    if (auto* image = dynamic_cast<Image*>(item.graphic))
+      drawImage(*image, item);
+    else if (auto* label = dynamic_cast<Text*>(item.graphic))
+      drawTextQuad(label->text,
+                   {viewport_.toPixels(item.corners[1]),
+                    viewport_.toPixels(item.corners[2]) - viewport_.toPixels(item.corners[1]),
+                    viewport_.toPixels(item.corners[0]) - viewport_.toPixels(item.corners[1])},
+                   static_cast<int>(std::lround(label->fontSize * item.unitsToReference * viewport_.scale)),
+                   label->alignment, label->color, label->font);
+  }
+  reference_.runOverlays(*this, width, height);
+  if (frame_ % 60 == 0) sweep();
+}
+
+void SdlRenderer::drawWorldLayer(World& world) {
+  // World renderers draw on the CPU into a transparent layer laid over the background.
+  Camera* camera = Camera::main(world);
+  worldFrame_.width = viewport_.width;
+  worldFrame_.height = viewport_.height;
+  worldFrame_.rgba.assign(static_cast<size_t>(viewport_.width) * static_cast<size_t>(viewport_.height) * 4, 0);
+  Vec2 screen = world.app().screenSize(), ref = viewport_.reference;
+  Vec2 toRef{screen.x > 0 ? ref.x / screen.x : 1, screen.y > 0 ? ref.y / screen.y : 1};
+  drawWorldRenderers(
+      world, *camera, worldFrame_, [&](Vec2 s) { return viewport_.toPixels(s * toRef); }, toRef.y * viewport_.scale,
+      reference_.options().bilinear);
+  world_.texture = upload(worldFrame_, world_.texture, world_.width, world_.height, false);
+  if (!world_.texture) return;
+  SDL_Rect all{0, 0, world_.width, world_.height};
+  SDL_RenderCopy(target_, world_.texture, nullptr, &all);
+}
+
+void SdlRenderer::quad(SDL_Texture* texture, int tw, int th, const raster::Quad& q, Rect src, Color color) {
+  SDL_Color c = sdlColor(color);
+  if (std::abs(q.ex.y) < 1e-3f && std::abs(q.ey.x) < 1e-3f) {
+    // Upright, mirrored or not: a plain copy.
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_FRect dst{std::min(q.origin.x, q.origin.x + q.ex.x), std::min(q.origin.y, q.origin.y + q.ey.y),
+                  std::abs(q.ex.x), std::abs(q.ey.y)};
+    SDL_Rect from{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                  static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
+    if (from.w <= 0 || from.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    int flip = (q.ex.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.ey.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(target_, texture, &from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  float u0 = src.x / static_cast<float>(tw), v0 = src.y / static_cast<float>(th);
+  float u1 = (src.x + src.width) / static_cast<float>(tw), v1 = (src.y + src.height) / static_cast<float>(th);
+  Vec2 p[4] = {q.origin, q.origin + q.ex, q.origin + q.ey, q.origin + q.ex + q.ey};
+  SDL_Vertex v[4] = {{{p[0].x, p[0].y}, c, {u0, v0}},
+                     {{p[1].x, p[1].y}, c, {u1, v0}},
+                     {{p[2].x, p[2].y}, c, {u0, v1}},
+                     {{p[3].x, p[3].y}, c, {u1, v1}}};
+  static const int indices[6] = {0, 1, 2, 1, 3, 2};
+  SDL_RenderGeometry(target_, texture, v, 4, indices, 6);
+}
+
+void SdlRenderer::drawImage(const Image& image, const UiDrawItem& item) {
+  float fill = image.imageType == Image::Filled ? clamp01(image.fillAmount) : 1.0f;
+  if (fill <= 0 || image.color.a <= 0) return;
+  Vec2 ul = viewport_.toPixels(item.corners[1]);
+  raster::Quad q{ul, viewport_.toPixels(item.corners[2]) - ul, viewport_.toPixels(item.corners[0]) - ul};
+  if (image.sprite && image.sprite->texture && image.sprite->texture->image.valid()) {
+    drawSpriteQuad(*image.sprite, q, image.color, image.preserveAspect, fill);
+    return;
+  }
+  const SoftwareRenderer::Options& o = reference_.options();
+  float radius = std::min(std::min(q.ex.length(), q.ey.length()) * o.panelRadius,
+                          o.maxPanelRadius * item.unitsToReference * viewport_.scale);
+  q.ex = q.ex * fill;
+  fillQuad(q, image.color, radius);
+}
+
+void SdlRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tint, bool preserveAspect, float fill) {
+  float w = q.ex.length(), h = q.ey.length();
+  if (w <= 0 || h <= 0 || tint.a <= 0) return;
+  if (preserveAspect) {
+    Sprite::Pixels natural = sprite.pixelsFor(0, 0);
+    if (!natural.image) return;
+    float aspect = natural.rect.width / natural.rect.height;
+    if (w / h > aspect) {
+      float nw = h * aspect;
+      q.origin = q.origin + q.ex * ((w - nw) / 2 / w);
+      q.ex = q.ex * (nw / w);
+      w = nw;
+    } else {
+      float nh = w / aspect;
+      q.origin = q.origin + q.ey * ((h - nh) / 2 / h);
+      q.ey = q.ey * (nh / h);
+      h = nh;
+    }
+  }
+  Sprite::Pixels px = sprite.pixelsFor(w, h);
+  if (!px.image || !px.image->valid()) return;
+  const bool live = dynamic_cast<const RenderTexture*>(sprite.texture.get()) != nullptr;  // painted as it shows
+  Cached& c = pictures_[px.image];
+  std::shared_ptr<const void> owner =
+      px.keep ? std::shared_ptr<const void>(px.keep) : std::shared_ptr<const void>(sprite.texture);
+  bool stale = !c.texture || c.owner.expired() || c.owner.lock() != owner || c.data != px.image->rgba.data() ||
+               c.width != px.image->width || c.height != px.image->height;
+  if (stale || (live && c.used != frame_)) {
+    c.texture = upload(*px.image, c.texture, c.width, c.height, reference_.options().bilinear);
+    c.owner = owner;
+    c.data = px.image->rgba.data();
+  }
+  c.used = frame_;
+  if (!c.texture) return;
+  Rect src = px.rect;
+  q.ex = q.ex * fill;
+  src.width *= fill;
+  quad(c.texture, c.width, c.height, q, src, tint);
+}
+
+void SdlRenderer::drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color,
+                               std::string_view font) {
+  if (text.empty() || color.a <= 0 || pixelSize <= 0) return;
+  pixelSize = std::min(pixelSize, 1024);
+  float w = q.ex.length(), h = q.ey.length();
+  if (w <= 0 || h <= 0) return;
+  alignment = std::clamp(alignment, 0, 8);
+  int col = alignment % 3, row = alignment / 3;
+  int wrap = w >= pixelSize ? static_cast<int>(w) : 0;
+  std::string key;
+  key.reserve(text.size() + font.size() + 24);
+  key.append(text).push_back('\0');
+  key.append(font).push_back('\0');
+  key += std::to_string(pixelSize) + ' ' + std::to_string(wrap) + ' ' + std::to_string(col);
+  Cached& c = texts_[key];
+  if (!c.texture) {
+    const raster::Mask* mask = reference_.text().render(text, pixelSize, wrap, col, font);
+    if (!mask || mask->width <= 0 || mask->height <= 0) {
+      texts_.erase(key);
+      return;
+    }
+    scratch_.width = mask->width;
+    scratch_.height = mask->height;
+    scratch_.rgba.resize(static_cast<size_t>(mask->width) * static_cast<size_t>(mask->height) * 4);
+    for (size_t i = 0; i < mask->alpha.size(); ++i) {
+      uint8_t* d = scratch_.rgba.data() + i * 4;
+      d[0] = d[1] = d[2] = 255;
+      d[3] = mask->alpha[i];
+    }
+    c.texture = upload(scratch_, nullptr, c.width, c.height, false);
+    if (!c.texture) {
+      texts_.erase(key);
+      return;
+    }
+  }
+  c.used = frame_;
+  Vec2 ux = q.ex * (1 / w), uy = q.ey * (1 / h);
+  float ox = col * (w - c.width) / 2, oy = row * (h - c.height) / 2;
+  Vec2 origin = q.origin + ux * ox + uy * oy;
+  if (q.ex.y == 0 && q.ey.x == 0 && q.ex.x > 0 && q.ey.y > 0) origin = {std::round(origin.x), std::round(origin.y)};
+  quad(c.texture, c.width, c.height, {origin, ux * static_cast<float>(c.width), uy * static_cast<float>(c.height)},
+       {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}, color);
+}
+
+void SdlRenderer::fillQuad(const raster::Quad& q, Color color, float radius) {
+  float w = q.ex.length(), h = q.ey.length();
+  if (w <= 0 || h <= 0 || color.a <= 0) return;
+  radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+  const bool upright = q.ex.y == 0 && q.ey.x == 0 && q.ex.x > 0 && q.ey.y > 0;
+  // Upright shapes keep their offset within a pixel, so edges land as the software ones do.
+  float fx = upright ? q.origin.x - std::floor(q.origin.x) : 0;
+  float fy = upright ? q.origin.y - std::floor(q.origin.y) : 0;
+  std::string key = std::to_string(quarter(w)) + ' ' + std::to_string(quarter(h)) + ' ' +
+                    std::to_string(quarter(radius)) + ' ' + std::to_string(quarter(fx)) + ' ' +
+                    std::to_string(quarter(fy));
+  Cached& c = panels_[key];
+  if (!c.texture) {
+    // White shape on white transparent, so blending leaves colour alone and alpha is the cover.
+    scratch_.width = static_cast<int>(std::ceil(w + fx)) + 2;
+    scratch_.height = static_cast<int>(std::ceil(h + fy)) + 2;
+    scratch_.rgba.resize(static_cast<size_t>(scratch_.width) * static_cast<size_t>(scratch_.height) * 4);
+    raster::clear(scratch_, {1, 1, 1, 0});
+    raster::fillQuad(scratch_, {{1 + fx, 1 + fy}, {w, 0}, {0, h}}, {1, 1, 1, 1}, radius);
+    c.texture = upload(scratch_, nullptr, c.width, c.height, true);
+    if (!c.texture) {
+      panels_.erase(key);
+      return;
+    }
+  }
+  c.used = frame_;
+  Vec2 ux = q.ex * (1 / w), uy = q.ey * (1 / h);
+  Vec2 origin = q.origin - ux * (1 + fx) - uy * (1 + fy);
+  if (upright) origin = {std::floor(q.origin.x) - 1, std::floor(q.origin.y) - 1};
+  quad(c.texture, c.width, c.height, {origin, ux * static_cast<float>(c.width), uy * static_cast<float>(c.height)},
+       {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}, color);
+}
+
+void SdlRenderer::fillPanel(Rect ref, Color color, float radius) {
+  Vec2 ul = viewport_.toPixels({ref.x, ref.y + ref.height});
+  fillQuad({ul, {ref.width * viewport_.scale, 0}, {0, ref.height * viewport_.scale}}, color, radius * viewport_.scale);
+}
+
+void SdlRenderer::drawText(std::string_view text, Rect ref, int fontSize, int alignment, Color color) {
+  Vec2 ul = viewport_.toPixels({ref.x, ref.y + ref.height});
+  drawTextQuad(text, {ul, {ref.width * viewport_.scale, 0}, {0, ref.height * viewport_.scale}},
+               static_cast<int>(std::lround(fontSize * viewport_.scale)), alignment, color);
+}
+
+void SdlRenderer::drawSprite(const Sprite& sprite, Rect ref, Color tint) {
+  Vec2 ul = viewport_.toPixels({ref.x, ref.y + ref.height});
+  if (sprite.texture && sprite.texture->image.valid())
+    drawSpriteQuad(sprite, {ul, {ref.width * viewport_.scale, 0}, {0, ref.height * viewport_.scale}}, tint, false, 1);
+}
+
+void SdlRenderer::sweep() {
+  auto prune = [this](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (it->second.used + kKeepFrames < frame_) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  prune(pictures_);
+  prune(texts_);
+  prune(panels_);
+}
+
+PixelImage SdlRenderer::readPixels(int width, int height) const {
+  PixelImage out;
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width * 4) != 0) {
+    Log::error(std::string("SDL read pixels: ") + SDL_GetError());
+    return {};
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Draws the frame SoftwareRenderer draws, through an SDL_Renderer (a GPU where there is one).
+//
+// Same draw list, order, letterbox and straight-alpha source-over blending. Pictures become
+// textures once (an SVG picture once per raster size), texts once per run, panels once per
+// shape (anti-aliased rounded rectangles rasterised by the software primitives and tinted by
+// the vertex colour); every quad, rotated or not, goes through SDL_RenderGeometry. Render
+// textures (video, painting) are uploaded each frame they show. World renderers draw on the CPU
+// into one full-frame layer; overlays draw through the reference renderer's calls. Textures not
+// used for a while are freed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/media/PixelImage.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/UiDrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class World;
+class Sprite;
+class Image;
+
+class SdlRenderer : public SoftwareRenderer::OverlaySink {
+ public:
+  // Draws on target (not owned) with reference's options, text and overlays.
+  SdlRenderer(SDL_Renderer* target, SoftwareRenderer& reference);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Draws the frame at width x height on the target; the caller presents it.
+  void render(World& world, int width, int height);
+  // The target's pixels (RGBA, rows top to bottom); invalid when SDL cannot read them.
+  PixelImage readPixels(int width, int height) const;
+  size_t cachedTextures() const { return pictures_.size() + texts_.size() + panels_.size(); }
+
+  void fillPanel(Rect ref, Color color, float radius) override;
+  void drawText(std::string_view text, Rect ref, int fontSize, int alignment, Color color) override;
+  void drawSprite(const Sprite& sprite, Rect ref, Color tint) override;
+
+ private:
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::weak_ptr<const void> owner;  // a picture's pixels: recreated once they are gone
+    const void* data = nullptr;
+    uint64_t used = 0;
+  };
+
+  void drawImage(const Image& image, const UiDrawItem& item);
+  void drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tint, bool preserveAspect, float fill);
+  void drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color,
+                    std::string_view font = {});
+  void fillQuad(const raster::Quad& q, Color color, float radius);
+  void drawWorldLayer(World& world);
+  // Draws texture's sub-rectangle (texels, y from the top) over the quad, times colour.
+  void quad(SDL_Texture* texture, int tw, int th, const raster::Quad& q, Rect src, Color color);
+  SDL_Texture* upload(const PixelImage& image, SDL_Texture* reuse, int& w, int& h, bool linear);
+  void sweep();
+
+  SDL_Renderer* target_;
+  SoftwareRenderer& reference_;
+  UiDrawListBuilder drawList_;
+  std::vector<UiDrawItem> items_;
+  SoftwareRenderer::Viewport viewport_;
+  uint64_t frame_ = 0;
+  std::unordered_map<const void*, Cached> pictures_;  // by the pixels drawn from
+  std::unordered_map<std::string, Cached> texts_;
+  std::unordered_map<std::string, Cached> panels_;
+  PixelImage scratch_;
+  PixelImage worldFrame_;
+  Cached world_;
+};
+
+}  // namespace engine
