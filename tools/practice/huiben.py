@@ -138,7 +138,7 @@ def book_panel(b, title, pages, lines):
                 zone("LeftInductionZone", -W / 2 - 100), zone("RightInductionZone", W / 2 + 100),
                 {"name": "title", "rect": rect((0, 490), (1000, 80)), "components": [text(title, 48)]},
                 nav("left", -360, "上一页", "PageTurning_Left"), nav("right", 360, "下一页", "PageTurning_Right"),
-                {"name": "shelf", "rect": rect((-820, 480), (220, 100)),
+                {"name": "shelf", "rect": rect((820, 480), (220, 100)),
                  "components": [{"type": "Image", "color": "#F8BBD0", "sprite": "art/scenes/button_small"},
                                 {"type": "Button", "onClick": [
                                     call("huiben", "gameObjectSetAciveFalse", {"ref": path}, "_Timeline"),
