@@ -157,9 +157,13 @@ TEST(SampleNarration, EveryStepSpeaksALineWhoseClipFitsItsText) {
   std::set<std::string> named(clips.begin(), clips.end());
   // A line a video carries is its sound track, in the rendered media rather than the package.
   std::set<std::string> inVideo;
-  auto videos = nlohmann::json::parse(engine::files::readText(kAssets / "video/sample.json"))["videos"];
-  for (auto& v : videos)
-    if (v.contains("audio")) inVideo.insert(v["audio"].get<std::string>());
+  for (const auto& e : fs::directory_iterator(kAssets / "videos/sample")) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() != ".json" || name.ends_with(".scene.json")) continue;
+    const auto video = nlohmann::json::parse(engine::files::readText(e.path()));
+    for (const auto& n : video["narration"]) inVideo.insert(n["clip"].get<std::string>());
+  }
+  ASSERT_FALSE(inVideo.empty()) << "the sample video speaks";
   auto zip = engine::ZipArchive::open(fs::path(PINYIN_BINARY_DIR) / "content/sample.tesmo");
   ASSERT_TRUE(zip);
   ASSERT_FALSE(lines.empty());

@@ -142,7 +142,7 @@ TEST(MediaScreens, SampleLessonShowsItsVideoFlightStrokeMeterAndScoreBar) {
     EXPECT_TRUE(img.valid()) << name;
     return img;
   };
-  // The video frame: 1280 x 720 around (0, 40); its pictures stand 0.8 of its height, centred.
+  // The video frame: 1280 x 720 around (0, 40); its pictures stand 0.7 of its height, centred.
   {
     auto one = shot("video1.png"), two = shot("video2.png");
     ASSERT_TRUE(one.valid() && two.valid());

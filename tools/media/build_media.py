@@ -4,8 +4,7 @@
   build_media.py content --assets DIR --cache DIR --out DIR [--jobs N]
       Narration of assets/narration/SET.json (every line NAME becomes narration/SET/NAME.ogg) and
       the letter sounds the package scenes name (letters/KEY[TONE], see speech.letter_syllable),
-      and the videos of assets/video/SET.json (video/SET/NAME.webm, see video.py), into OUT, which
-      then holds exactly these files. A recorded clip in the repository under the
+      into OUT, which then holds exactly these files. A recorded clip in the repository under the
       same name (assets/narration/SET/NAME.wav, assets/letters/ba1.ogg, ...) is not rendered: the
       packer takes the recorded one.
   build_media.py builtin --assets DIR --cache DIR [--jobs N]
@@ -34,7 +33,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cache as cachemod  # noqa: E402
 import music  # noqa: E402
 import speech  # noqa: E402
-import video  # noqa: E402
 
 AUDIO_EXTS = (".wav", ".ogg")
 _LINE_NAME = re.compile(r"^[A-Za-z0-9_-]+$")
@@ -116,21 +114,6 @@ def speech_jobs(cache, clips, voice_of, versions):
     return [lambda p=p, t=t: job(p, t) for p, t in sorted(clips.items())]
 
 
-def video_jobs(cache, assets, narration, versions):
-    """Jobs encoding the videos of assets/video (video.py); narration maps clip paths to files."""
-    def job(path, definition):
-        audio = definition["audio"]
-        audio_file = None
-        if audio:
-            audio_file = recorded(os.path.join(assets, audio)) or narration.get(audio)
-            if not audio_file:
-                raise MediaError("{}: no narration clip {!r}".format(path, audio))
-        file, made = cache.get(video.video_recipe(definition, audio_file, versions), ".webm",
-                               lambda tmp: video.render_video(definition, audio_file, tmp))
-        return path, file, made
-    return [lambda p=p, d=d: job(p, d) for p, d in sorted(video.load_videos(assets).items())]
-
-
 def sync_folder(out, produced):
     """Makes OUT hold exactly the produced {relative path: cache file}. Returns files written."""
     written = 0
@@ -165,13 +148,8 @@ def cmd_content(args):
     jobs += speech_jobs(cache, letter_clips, lambda _: speech.VOICE_PINYIN, versions)
     results = cachemod.run_all(jobs, args.jobs)
     produced = {p + ".ogg": f for p, f, _ in results}
-    videos = video_jobs(cache, args.assets, {p: f for p, f, _ in results}, versions)
-    video_results = cachemod.run_all(videos, args.jobs)
-    produced.update({p + ".webm": f for p, f, _ in video_results})
     written = sync_folder(args.out, produced)
     report("content", results, started)
-    if video_results:
-        report("videos", video_results, started)
     print("pinyin-media: {} files updated in {}".format(written, args.out))
 
 
@@ -247,7 +225,7 @@ def main():
     try:
         {"content": cmd_content, "builtin": cmd_builtin, "letter-set": cmd_letter_set,
          "letters": cmd_letters}[args.cmd](args)
-    except (MediaError, video.VideoError, ValueError) as e:
+    except (MediaError, ValueError) as e:
         print("pinyin-media: error: {}".format(e), file=sys.stderr)
         return 1
     return 0
