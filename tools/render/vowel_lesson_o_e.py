@@ -2,12 +2,12 @@
 """Writes lessons o and e: package sources (assets/packages/02o, 03e) and narration
 (assets/narration/02o.json, 03e.json).
 
-Run from the repository root: python3 tools/render/vowel_lesson_o_e.py [MEDIA_DIR] [--video] [--script]
-With MEDIA_DIR (a build's media folder) the steps wait for the spoken lines' real lengths, and
---video renders each lesson's explanatory video (video/NAME.webm) with the ffmpeg CLI from the
-pictures and the narration there. --script prints the writing moves for the end-to-end scripts.
+Run from the repository root: python3 tools/render/vowel_lesson_o_e.py [MEDIA_DIR] [--script]
+With MEDIA_DIR (a build's media folder) the steps wait for the spoken lines' real lengths.
+--script prints the writing moves for the end-to-end scripts. The explanatory videos are
+rendered by the build from assets/videos/02o and 03e (tools/render/video_scenes.py).
 """
-import json, os, subprocess, sys
+import json, os, sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(__file__))
 from vowel_common import *  # noqa
@@ -57,7 +57,7 @@ def video_step(G, setname, name, key, picture, word):
             {"type": G + "videoControl"}, button([call(f"{s}/video", "openNextScense")])],
          "children": [{"name": "videoPlayer", "rect": rect(0, 40, 1600, 900), "components": [
              {"type": "Image", "color": "#FFFFFF", "raycastTarget": False},
-             {"type": "VideoPlayer", "clip": f"video/{setname[2:]}01", "playOnAwake": True}]}]},
+             {"type": "VideoPlayer", "clip": f"video/{setname}/intro", "playOnAwake": True}]}]},
         {"name": "control2", "rect": rect(0, -470, 600, 120), "children": [
             image("pinyin_stop", "pictures/pause", -120, 0, 110, 110, [button([call(f"{s}/video", "videoPause")])]),
             image("nextBtn", "art/emoji/pointer", 820, 0, 140, 110,
@@ -206,35 +206,6 @@ def scene(setname, G, narration, steps):
         *framework_objects()]}
 
 
-# ---- the explanatory videos ----
-
-def render_video(setname, out_name, story_clip, key, picture, word, length):
-    """A short WebM: the mascot with the letter at its mouth, then the picture whose word starts
-    with the sound, over the story's narration."""
-    media = MEDIA[0]
-    audio = os.path.join(media, "narration", setname, story_clip + ".ogg")
-    out = f"assets/packages/{setname}/video/{out_name}.webm"
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
-    andika = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf"
-    show = length * 0.35
-    vf = (f"[1:v]scale=220:220[m];[2:v]scale=220:220[p];"
-          f"[0:v][m]overlay=70:90[a];"
-          f"[a][p]overlay=360:70:enable='gte(t,{show:.2f})'[b];"
-          f"[b]drawtext=fontfile={andika}:text='{key}':fontsize='110+18*sin(2*PI*t)':fontcolor=0xD81B60:"
-          f"x=180-text_w/2:y=300-text_h/2[c];"
-          f"[c]drawtext=fontfile={cjk}:text='{word}':fontsize=40:fontcolor=0x3A2A10:"
-          f"x=470-text_w/2:y=300:enable='gte(t,{show:.2f})'[v]")
-    cmd = ["ffmpeg", "-v", "error", "-y",
-           "-f", "lavfi", "-i", f"color=c=0xFFF3E0:s=640x360:r=25:d={length}",
-           "-i", "assets/art/emoji/mascot.svg", "-i", f"assets/art/emoji/{picture}.svg",
-           "-i", audio,
-           "-filter_complex", vf, "-map", "[v]", "-map", "3:a", "-af", "apad", "-t", str(length),
-           "-c:v", "libvpx-vp9", "-b:v", "120k", "-deadline", "realtime", "-cpu-used", "8", "-pix_fmt", "yuv420p",
-           "-c:a", "libopus", "-b:a", "32k", "-ac", "1", out]
-    subprocess.run(cmd, check=True)
-
-
 # ---- lesson o ----
 
 G_O = "pinyin.pinyinIndex.danyunmu.o."
@@ -257,7 +228,6 @@ NAR_O = {
     "mcir__good": "读得真响亮，门打开啦！你真棒！",
     "micro_no": "声音再大一点，我们再读一次：o！",
     # lines of the steps
-    "o01_story": "小朋友，看，大公鸡早上起来唱歌：喔，喔，喔！喔喔的喔，读 o。嘴巴张得圆圆的，o——。我们一起来学 o 吧！",
     "touch_good1": "太棒了，o 回家啦！",
     "touch_good2": "真厉害，你帮 o 回家啦！",
     "touch_good3": "谢谢你帮 o 回家！",
@@ -462,11 +432,6 @@ def main():
         for name, key in (("o06_write", "o"), ("e06_write", "e")):
             print("\n".join(stroke_script(f"{L}/{name}", letter_strokes(key))))
         return
-    if "--video" in sys.argv:
-        N.update({k: seconds(media, "02o", k, v) for k, v in NAR_O.items()})
-        render_video("02o", "o01", "o01_story", "o", "rooster", "公鸡 喔喔", max(16, round(N["o01_story"] + 2)))
-        N.update({k: seconds(media, "03e", k, v) for k, v in NAR_E.items()})
-        render_video("03e", "e01", "e_jiangjie", "e", "goose", "大白鹅", max(16, round(N["e_jiangjie"] + 2)))
     for setname, narration, build in (("02o", NAR_O, lesson_o), ("03e", NAR_E, lesson_e)):
         N.clear()
         N.update({k: seconds(media, setname, k, v) for k, v in narration.items()})
