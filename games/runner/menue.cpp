@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/SceneSources.h"
 #include "frame/loadingMain.h"
+#include "games/runner/groupFetch.h"
 #include "games/runner/scoreCompute.h"
 
 namespace pinyin::menue {
@@ -48,12 +49,8 @@ void player::fixedUpdate() {
     starMove = false;
     // The tapped stop's package check fetches the group when needed and opens it; without one the
     // scene opens directly.
-    engine::SceneObject* stop = tapButtonObject.get();
-    engine::Component* fetch = stop->getComponent("readDown");
-    const engine::MethodInfo* click = fetch && fetch->type() ? fetch->type()->findMethod("btnClick") : nullptr;
-    if (click)
-      world().invoke(*fetch, *click, *it);
-    else if (world().sceneSources().exists(*it))
+    if (pingyin::fetchAndOpen(tapButtonObject.get(), *it)) return;
+    if (world().sceneSources().exists(*it))
       world().loadScene(*it);
     else if (auto* loading = loadingMain::instance.get())
       loading->loadScenseSyncByName(*it, "", false, *it);

@@ -95,6 +95,9 @@ void player::renderZm() {
     if (zmIndex.size() < 6) zmIndex = GetRandomArray(6, 0, 5);
     ZM.assign(zmList.begin() + static_cast<long>(offset), zmList.begin() + static_cast<long>(offset + 6));
   }
+  std::string order;
+  for (int i : zmIndex) order += (order.empty() ? "" : " ") + ZM[static_cast<size_t>(i)];
+  engine::Log::info("字母排列：" + order);
   engine::SceneObject* row = bird.get();
   if (!row) return;
   for (auto& child : row->children()) {

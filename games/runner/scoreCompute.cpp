@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "frame/loadingMain.h"
+#include "games/runner/groupFetch.h"
 
 namespace pinyin::pingyin {
 
@@ -69,7 +70,7 @@ void scoreCompute::OpenNextSense() {
     loading->loadScenseSyncByName("menue", "", true, "");
     return;
   }
-  loading->loadScenseSyncByName(*(it + 1), "", false, *(it + 1));
+  if (!fetchAndOpen(&object(), *(it + 1))) loading->loadScenseSyncByName(*(it + 1), "", false, *(it + 1));
 }
 
 }  // namespace pinyin::pingyin

@@ -145,7 +145,7 @@ def button(name, text, x, y, method):
 
 def score_panel():
     return {"name": "score", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-            "components": [{"type": "Canvas"}, {"type": "pingyin.scoreCompute"}],
+            "components": [{"type": "Canvas"}, {"type": "pingyin.scoreCompute"}, {"type": "readDown"}],
             "children": [{
                 "name": "Panel", "active": False,
                 "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
