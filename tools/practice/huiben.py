@@ -97,7 +97,7 @@ def book_panel(b, title, pages, lines):
     imgs = [
         image("leftNextPage", [0.5, 0.5], left, clear), image("rightNextPage", [0.5, 0.5], right, clear),
         image("leftNextCover", [0.5, 0.75], left, clear), image("rightNextCover", [0.5, 0.75], right, clear),
-        image("leftBottomPage_Appear", top, left), image("rightBottomPage_Appear", top, right),
+        image("leftBottomPage_Appear", top, left, clear), image("rightBottomPage_Appear", top, right, clear),
         image("leftTopCover_DisAppear", top, left, clear), image("rightTopCover_DisAppear", top, right, clear),
         image("leftTopPage_DisAppear", [0, 1], left), image("rightTopPage_DisAppear", [1, 1], right),
         image("leftPageShadow", [0.5, 0.5], left, "#00000000"), image("rightPageShadow", [0.5, 0.5], right, "#00000000"),
@@ -132,7 +132,10 @@ def book_panel(b, title, pages, lines):
                             "voices": {"ref": path + "/voices"}}],
             "children": [
                 {"name": "paper", "rect": rect((0, 0), (2 * W + 40, H + 40)),
-                 "components": [{"type": "Image", "color": "#E8D5B7", "raycastTarget": False}]},
+                 "components": [{"type": "Image", "color": "#E8D5B7", "raycastTarget": False}],
+                 "children": [{"name": side, "rect": rect((x, 0), (W - 8, H)),
+                               "components": [{"type": "Image", "color": "#FFFFFF", "raycastTarget": False}]}
+                              for side, x in (("left", -W / 2), ("right", W / 2))]},
                 {"name": "pages", "rect": rect((0, 0), (2 * W, H)), "children": imgs},
                 {"name": "texts", "rect": rect((0, 0), (2 * W, H)), "children": texts},
                 zone("LeftInductionZone", -W / 2 - 100), zone("RightInductionZone", W / 2 + 100),
