@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the animated videos of the sample lesson and of lessons o and e: scenes, descriptions,
-mouth pictures and narration texts.
+"""Writes the animated videos of the sample lesson and of lessons o, e, i, u and ü: scenes,
+descriptions, mouth pictures and narration texts.
 
 Run from the repository root: python3 tools/render/video_scenes.py
 The build plays each assets/videos/SET/NAME.scene.json with pinyin-render and encodes it with
@@ -92,6 +92,20 @@ MOUTH_E = ('<svg xmlns="http://www.w3.org/2000/svg" width="360" height="200" vie
            '<ellipse cx="180" cy="102" rx="138" ry="40" fill="#5D1A1A"/>'
            '<path d="M60 78 Q180 62 300 78 L294 92 Q180 80 66 92 Z" fill="#FFFFFF"/></svg>')
 
+MOUTH_I = ('<svg xmlns="http://www.w3.org/2000/svg" width="380" height="160" viewBox="0 0 380 160">'
+           '<ellipse cx="190" cy="80" rx="180" ry="56" fill="#E53935"/>'
+           '<ellipse cx="190" cy="80" rx="150" ry="22" fill="#5D1A1A"/>'
+           '<rect x="60" y="66" width="260" height="28" rx="8" fill="#FFFFFF"/>'
+           '<line x1="60" y1="80" x2="320" y2="80" stroke="#E0E0E0" stroke-width="3"/></svg>')
+MOUTH_U = ('<svg xmlns="http://www.w3.org/2000/svg" width="260" height="260" viewBox="0 0 260 260">'
+           '<circle cx="130" cy="130" r="120" fill="#E53935"/>'
+           '<circle cx="130" cy="130" r="90" fill="#C62828"/>'
+           '<circle cx="130" cy="130" r="42" fill="#5D1A1A"/></svg>')
+MOUTH_V = ('<svg xmlns="http://www.w3.org/2000/svg" width="220" height="220" viewBox="0 0 220 220">'
+           '<circle cx="110" cy="110" r="100" fill="#E53935"/>'
+           '<circle cx="110" cy="110" r="72" fill="#C62828"/>'
+           '<circle cx="110" cy="110" r="26" fill="#5D1A1A"/></svg>')
+
 VOWELS = {
     "02o": {"letter": "o", "animal": "rooster", "word": "公鸡", "sound": "喔 喔 喔", "background": "#FFF1C9",
             "mouth": MOUTH_O, "mouth_size": (380, 380), "seconds": 16,
@@ -105,6 +119,24 @@ VOWELS = {
                       "goose": (5.8, "鹅，鹅，鹅！白鹅的鹅，就是 e。"),
                       "mouth": (10.1, "读 e 的时候，嘴巴扁扁的，半张开。"),
                       "together": (15.2, "我们一起读：e，e，e！")}},
+    "04i": {"letter": "i", "animal": "shirt", "word": "衣服", "sound": "衣 衣 衣", "background": "#FFF0F5",
+            "mouth": MOUTH_I, "mouth_size": (520, 220), "seconds": 20,
+            "lines": {"hello": (0.3, "看，这是一件漂亮的衣服！"),
+                      "word": (5.6, "衣服的衣，就是 i。"),
+                      "mouth": (10.1, "读 i 的时候，嘴巴扁扁的，牙齿对齐。"),
+                      "together": (15.2, "我们一起读：i，i，i！")}},
+    "05u": {"letter": "u", "animal": "crow", "word": "乌鸦", "sound": "乌 乌 乌", "background": "#E8F5E9",
+            "mouth": MOUTH_U, "mouth_size": (300, 300), "seconds": 20,
+            "lines": {"hello": (0.3, "看，树上飞来一只乌鸦！"),
+                      "word": (5.6, "乌鸦的乌，就是 u。"),
+                      "mouth": (10.1, "读 u 的时候，嘴巴圆圆的，向前突出。"),
+                      "together": (15.2, "我们一起读：u，u，u！")}},
+    "06v": {"letter": "ü", "animal": "fish", "word": "小鱼", "sound": "鱼 鱼 鱼", "background": "#E0F7FA",
+            "mouth": MOUTH_V, "mouth_size": (240, 240), "seconds": 22,
+            "lines": {"hello": (0.3, "看，水里游来一条小鱼！"),
+                      "word": (4.8, "小鱼的鱼，就是 ü。"),
+                      "mouth": (8.5, "读 ü 的时候，嘴巴小小的，像吹口哨。"),
+                      "together": (16.7, "我们一起读：ü，ü，ü！")}},
 }
 
 

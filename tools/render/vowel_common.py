@@ -196,7 +196,8 @@ def framework_objects():
 
 def video_step(G, name, key, clip, story, picture, word):
     """A video step: the video on "video/videoPlayer", its pause button under "control2", and the
-    skip arrow (the nextBtn script). story: [(time, narration path)], spoken over the picture."""
+    skip arrow (the nextBtn script). story: [(time, narration path)], spoken over the picture;
+    without a picture the video is a rendered one (rendered_video) that shows and speaks it all."""
     s = f"{L}/{name}"
     length = clip_length(clip)
     return {"name": name, "rect": full(), "components": [
@@ -209,14 +210,14 @@ def video_step(G, name, key, clip, story, picture, word):
                  {"name": "videoPlayer", "rect": rect(0, 40, 1600, 900), "components": [
                      {"type": "Image", "color": "#FFF8E1", "raycastTarget": False},
                      {"type": "VideoPlayer", "clip": clip, "playOnAwake": True}]},
-                 {"name": "show", "rect": rect(0, 40, 1600, 900), "components": [
+                 *([] if picture is None else [{"name": "show", "rect": rect(0, 40, 1600, 900), "components": [
                      animator([state("story", length, curves=[
                          *pulse("mouth", 1.2, 0.12), appear("picture", length * 0.4), appear("word", length * 0.4)])])],
                   "children": [
                       image("mascot", "art/emoji/mascot", -520, 0, 420, 420, raycast=False),
                       text("mouth", key, -520, 300, 300, 200, 150, "#D81B60", letters=True),
                       image("picture", picture, 260, 60, 420, 420, raycast=False),
-                      text("word", word, 260, -260, 900, 140, 90, "#3A2A10")]}]},
+                      text("word", word, 260, -260, 900, 140, 90, "#3A2A10")]}])]},
             {"name": "control2", "rect": rect(0, -470, 600, 120), "children": [
                 image("pinyin_stop", "art/emoji/pause" if False else None, -120, 0, 110, 110,
                       [button([call(f"{s}/video", "videoPause")])], color="#F5A623"),
@@ -226,6 +227,15 @@ def video_step(G, name, key, clip, story, picture, word):
 
 
 CLIP_LENGTHS = {}
+
+
+def rendered_video(setname, name="intro"):
+    """The clip of the video the build renders from assets/videos/SET/NAME.json."""
+    with open(f"assets/videos/{setname}/{name}.json", encoding="utf-8") as f:
+        seconds = json.load(f)["seconds"]
+    clip = f"video/{setname}/{name}"
+    CLIP_LENGTHS[clip] = seconds
+    return clip
 
 
 def clip_length(clip):

@@ -40,8 +40,6 @@ NARRATION = {
     "mcir__good": "读得真响亮，你真棒！",
     "micro_no": "声音再大一点，我们再读一次：i！",
     # lines of the steps
-    "i01_story": "小朋友，看，朵朵有好多漂亮的衣服。衣服的衣，读 i。嘴巴扁扁的，i——。",
-    "i01_story2": "我们一起来学 i 吧！",
     "i02_ask": "朵朵要穿什么？衣服的衣是 i。点一点：是衣服，还是乌鸦？",
     "i04_ask": "下雨啦！用手指把衣服一件一件拖进篮子里。",
     "i04_say": "轮到你啦，大声读：i！",
@@ -62,9 +60,7 @@ def anim():
 
 
 def step_video():
-    video_file(PKG, "i01", 20)
-    return video_step(G, "i01_video", "i", "video/i01",
-                      [(0.3, nar("i01_story")), (0.6 + N["i01_story"], nar("i01_story2"))], "art/emoji/shirt", "衣服  yī fu")
+    return video_step(G, "i01_video", "i", rendered_video("04i"), [], None, None)
 
 
 def step_clothes():

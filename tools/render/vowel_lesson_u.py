@@ -33,8 +33,6 @@ NARRATION = {
     "mcir__good": "读得真响亮，你真棒！",
     "micro_no": "声音再大一点，我们再读一次：u！",
     # lines of the steps
-    "u01_story": "小朋友，看，一只乌鸦飞过来了。乌鸦的乌，读 u。嘴巴圆圆的，u——。",
-    "u01_story2": "我们一起来学 u 吧！",
     "touch_good1": "太棒了，u 回家啦！",
     "touch_good2": "真厉害，你帮 u 回家啦！",
     "touch_good3": "谢谢你帮 u 回家！",
@@ -65,9 +63,7 @@ def with_path(obj, path):
 
 
 def step_video():
-    video_file(PKG, "u01", 20)
-    return video_step(G, "u01_video", KEY, "video/u01",
-                      [(0.3, nar("u01_story")), (0.6 + N["u01_story"], nar("u01_story2"))], "art/emoji/crow", "乌鸦  wū yā")
+    return video_step(G, "u01_video", KEY, rendered_video("05u"), [], None, None)
 
 
 def step_intro():

@@ -29,8 +29,6 @@ NARRATION = {
     "mcir__good": "读得真响亮，你真棒！",
     "micro_no": "声音再大一点，我们再读一次：ü！",
     # lines of the steps
-    "v01_story": "小朋友，看，小河里有一条小鱼。小鱼的鱼，读 ü。嘴巴圆圆的，像吹口哨，ü——。",
-    "v01_story2": "我们一起来学 ü 吧！",
     "v04_listen": "听一听：ü，ü，ü。嘴唇圆圆的，往前噘。",
     "v06_say": "轮到你啦，大声读：ü！不能说话的话，就点右下角的小手。",
     "v05_tones": "ü 有四个声调：一声，二声，三声，四声。仔细听哦。",
@@ -51,9 +49,7 @@ def anim():
 
 
 def step_video():
-    video_file(PKG, "v01", 20)
-    return video_step(G, "v01_video", "ü", "video/v01",
-                      [(0.3, nar("v01_story")), (0.6 + N["v01_story"], nar("v01_story2"))], "art/emoji/fish", "鱼  yú")
+    return video_step(G, "v01_video", "ü", rendered_video("06v"), [], None, None)
 
 
 def step_fish():
