@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/PinyinApp.h"
+#include "engine/host/HostBridge.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareRenderer.h"

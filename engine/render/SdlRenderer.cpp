@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kKeepFrames = 120;  // a texture unused this many frames is freed
+constexpr float kMaxPanel = 8192;      // pixels a side
 
 Uint8 to255(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
@@ -34,7 +35,7 @@ bool hasWorldRenderers(World& world) {
 }
 
 // Quarter pixels: the key precision of panel shapes.
-int quarter(float v) { return static_cast<int>(std::lround(v * 4)); }
+int quarter(float v) { return static_cast<int>(std::lround(std::min(v, 1e6f) * 4)); }
 
 }  // namespace
 
@@ -219,12 +220,14 @@ void SdlRenderer::drawTextQuad(std::string_view text, raster::Quad q, int pixelS
   alignment = std::clamp(alignment, 0, 8);
   int col = alignment % 3, row = alignment / 3;
   int wrap = w >= pixelSize ? static_cast<int>(w) : 0;
-  std::string key;
-  key.reserve(text.size() + font.size() + 24);
-  key.append(text).push_back('\0');
+  // One key buffer, reused: a steady frame builds its keys without allocating.
+  std::string& key = key_;
+  key.assign(text).push_back('\0');
   key.append(font).push_back('\0');
-  key += std::to_string(pixelSize) + ' ' + std::to_string(wrap) + ' ' + std::to_string(col);
-  Cached& c = texts_[key];
+  const int numbers[3] = {pixelSize, wrap, col};
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  auto found = texts_.find(key);
+  Cached& c = found != texts_.end() ? found->second : texts_[key];
   if (!c.texture) {
     const raster::Mask* mask = reference_.text().render(text, pixelSize, wrap, col, font);
     if (!mask || mask->width <= 0 || mask->height <= 0) {
@@ -257,14 +260,21 @@ void SdlRenderer::drawTextQuad(std::string_view text, raster::Quad q, int pixelS
 void SdlRenderer::fillQuad(const raster::Quad& q, Color color, float radius) {
   float w = q.ex.length(), h = q.ey.length();
   if (w <= 0 || h <= 0 || color.a <= 0) return;
+  if (w > kMaxPanel || h > kMaxPanel) {
+    // Far larger than any output: its rasterised shape would not fit a texture.
+    if (!warnedLarge_)
+      Log::warning("panel too large to draw: " + std::to_string(static_cast<long>(w)) + " x " +
+                   std::to_string(static_cast<long>(h)));
+    warnedLarge_ = true;
+    return;
+  }
   radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
   const bool upright = q.ex.y == 0 && q.ey.x == 0 && q.ex.x > 0 && q.ey.y > 0;
   // Upright shapes keep their offset within a pixel, so edges land as the software ones do.
   float fx = upright ? q.origin.x - std::floor(q.origin.x) : 0;
   float fy = upright ? q.origin.y - std::floor(q.origin.y) : 0;
-  std::string key = std::to_string(quarter(w)) + ' ' + std::to_string(quarter(h)) + ' ' +
-                    std::to_string(quarter(radius)) + ' ' + std::to_string(quarter(fx)) + ' ' +
-                    std::to_string(quarter(fy));
+  auto bits = [](float v, int width) { return static_cast<uint64_t>(std::clamp(quarter(v), 0, (1 << width) - 1)); };
+  const uint64_t key = bits(w, 17) | bits(h, 17) << 17 | bits(radius, 16) << 34 | bits(fx, 3) << 50 | bits(fy, 3) << 53;
   Cached& c = panels_[key];
   if (!c.texture) {
     // White shape on white transparent, so blending leaves colour alone and alpha is the cover.

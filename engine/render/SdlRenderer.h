@@ -74,7 +74,9 @@ class SdlRenderer : public SoftwareRenderer::OverlaySink {
   uint64_t frame_ = 0;
   std::unordered_map<const void*, Cached> pictures_;  // by the pixels drawn from
   std::unordered_map<std::string, Cached> texts_;
-  std::unordered_map<std::string, Cached> panels_;
+  std::unordered_map<uint64_t, Cached> panels_;  // by size, radius and offset within a pixel
+  std::string key_;
+  bool warnedLarge_ = false;
   PixelImage scratch_;
   PixelImage worldFrame_;
   Cached world_;
