@@ -6,8 +6,13 @@ With MEDIA_DIR (a build's media folder) the animations wait for the spoken lines
 without it they use an estimate from the text.
 Narration lines are named by the lesson's clip fields (assets/narration/01a.json); the media
 pipeline speaks them at build time as narration/01a/NAME.
+Pictures are the shared art (art/emoji/NAME) where it has one; the writing steps place the built-in
+stroke guides (strokes/NAME) on the letter drawn in the letters font. It prints the e2e moves that
+write each stroke, for tests/e2e/lesson_a.1.steps.
 """
-import json, math, os, subprocess, sys
+import json, os, subprocess, sys
+
+from vowel_common import guide_file, placed, stroke_script
 
 PKG = "assets/packages/01a"
 L = "lesson"  # the lesson object
@@ -77,9 +82,11 @@ def rect(x, y, w, h):
     return {"position": [x, y], "size": [w, h]}
 
 
-def text(name, s, x, y, w, h, size=64, color="#3A2A10", **extra):
-    o = {"name": name, "rect": rect(x, y, w, h), "components": [
-        {"type": "Text", "text": s, "fontSize": size, "color": color, "raycastTarget": False}]}
+def text(name, s, x, y, w, h, size=64, color="#3A2A10", letters=False, **extra):
+    t = {"type": "Text", "text": s, "fontSize": size, "color": color, "raycastTarget": False}
+    if letters:
+        t["font"] = "letters"
+    o = {"name": name, "rect": rect(x, y, w, h), "components": [t]}
     o.update(extra)
     return o
 
@@ -123,7 +130,7 @@ def canvas(order=0):
 
 def next_btn(name="nextBtn"):
     # The step's own way on: an arrow in the lower right corner.
-    return image(name, "pictures/arrow", 820, -420, 180, 140,
+    return image(name, "art/emoji/pointer", 820, -420, 180, 140,
                  [{"type": G + "nextBtn"}, button([call(f"{L}/{{step}}/{name}", "onNext")])])
 
 
@@ -132,16 +139,8 @@ def with_step(obj, step):
     return json.loads(s)
 
 
-# Guide points and stroke lines (world units, 100 px each; the view is 19.2 x 10.8).
-def line_pts(a, b, n):
-    return [[a[0] + (b[0] - a[0]) * i / (n - 1), a[1] + (b[1] - a[1]) * i / (n - 1), 0] for i in range(n)]
-
-
-def arc_pts(cx, cy, r, a0, a1, n):
-    return [[cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / (n - 1))),
-             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / (n - 1))), 0] for i in range(n)]
-
-
+# Guide points and stroke lines (world units, 100 px each; the view is 19.2 x 10.8), from the
+# built-in stroke guides placed on the letters font.
 def stroke(name, pts, handler_calls, color="#E53935"):
     return {"name": name, "components": [
         {"type": "Animator", "states": [{"name": "draw", "length": 1}]},
@@ -150,20 +149,23 @@ def stroke(name, pts, handler_calls, color="#E53935"):
          "startWidth": 0.32, "endWidth": 0.32, "startColor": color, "endColor": color}]}
 
 
+def guide_line(pts):
+    # The faint path the finger follows, in world space.
+    return {"name": "line", "components": [
+        {"type": "LineRenderer", "positions": [[round(v, 3) for v in p] for p in pts],
+         "startWidth": 0.5, "endWidth": 0.5, "startColor": "#E0D6CC", "endColor": "#E0D6CC"}]}
+
+
 def guide(pts, shown=True):
-    g = {"name": "g", "children": [
-        {"name": "p", "transform": {"position": [round(p[0], 3), round(p[1], 3), 0]},
-         "components": [{"type": "CircleCollider2D", "radius": 0.45}, {"type": "drawOnclick"}]} for p in pts]}
+    # A stroke's touch points. Its faint path rides under the first point, so it shows only while
+    # the writing controller has this stroke's group active.
+    ps = [{"name": "p", "transform": {"position": [round(p[0], 3), round(p[1], 3), 0]},
+           "components": [{"type": "CircleCollider2D", "radius": 0.45}, {"type": "drawOnclick"}]} for p in pts]
+    ps[0]["children"] = [guide_line(pts)]
+    g = {"name": "g", "children": ps}
     if not shown:
         g["active"] = False
     return g
-
-
-def guide_line(name, pts):
-    # The faint path the finger follows.
-    return {"name": name, "components": [
-        {"type": "LineRenderer", "positions": [[round(v, 3) for v in p] for p in pts],
-         "startWidth": 0.5, "endWidth": 0.5, "startColor": "#E0D6CC", "endColor": "#E0D6CC"}]}
 
 
 def step_video():
@@ -183,6 +185,12 @@ def step_video():
     ]}
 
 
+def mascot_speaking(name, x, y, w, h, **extra):
+    # The mascot saying the letter: the letter beside her mouth.
+    return image(name, "art/emoji/mascot", x, y, w, h, children=[
+        text("say", "a", round(w * 0.5), round(h * 0.02), 240, 240, 170, "#D81B60", letters=True)], **extra)
+
+
 def step_intro():
     s = "step02_intro"
     fei_states = [{"name": "wait", "length": 1, "loop": True},
@@ -199,24 +207,24 @@ def step_intro():
                            animator([{"name": "intro", "length": 1, "events": events((0.2, "a01"))}]), ANIM],
             "children": [
                 image("bg", None, 0, 0, 1920, 1080, image={"color": "#FFF4E0", "raycastTarget": False}, rect=full()),
-                image("yashui_zhayan", "pictures/yashui", -560, -120, 520, 620),
+                image("yashui_zhayan", "art/emoji/mascot", -560, -120, 520, 620),
                 text("pinyin_danyunmu_a_line", "点一点闪闪的 a", 0, 420, 1200, 140, 72, active=False),
                 {"name": "pinyin_danyunmu_a_zhi_shandong", "rect": rect(280, 0, 420, 420), "components": [
                     {"type": "Image", "color": "#FFD54F"}, {"type": G + "aClick"},
                     animator([{"name": "flash", "length": 1, "loop": True, "clip": {"length": 1, "curves": [
                         {"path": "", "property": "scale.x", "keys": [[0, 1], [0.5, 1.12], [1, 1]]},
                         {"path": "", "property": "scale.y", "keys": [[0, 1], [0.5, 1.12], [1, 1]]}]}}]), ANIM],
-                 "children": [text("a", "a", 0, 10, 420, 420, 300)]},
+                 "children": [text("a", "a", 0, 10, 420, 420, 300, letters=True)]},
                 {"name": "pinyin_danyunmu_a_zhi_fei", "active": False, "rect": rect(280, 0, 420, 420), "components": [
                     {"type": "Image", "color": "#FFB74D", "raycastTarget": False},
                     {"type": "Animator", "states": fei_states, "parameters": {"stop": False, "star": False},
                      "transitions": [{"from": "wait", "to": "fly", "bool": "star", "value": True}]}, ANIM],
-                 "children": [text("a", "a", 0, 10, 420, 420, 300)]},
-                image("yashui_speak", "pictures/yashui_speak", -560, -120, 520, 620, active=False),
+                 "children": [text("a", "a", 0, 10, 420, 420, 300, letters=True)]},
+                mascot_speaking("yashui_speak", -560, -120, 520, 620, active=False),
                 {"name": "yashui_what_Variant", "active": False, "rect": rect(0, 0, 1920, 1080), "components": [
                     animator([{"name": "show", "length": N["yashui_what_Variant"] + 0.8,
                                "events": events((N["yashui_what_Variant"] + 0.6, "openNextScense"))}]), ANIM],
-                 "children": [image("ayi", "pictures/ayi", -300, -60, 500, 640),
+                 "children": [image("ayi", "art/emoji/aunt", -300, -60, 500, 640),
                               text("word", "阿姨  ā yí", 380, 0, 800, 200, 110)]},
             ]}
 
@@ -229,9 +237,9 @@ def step_read():
                           (0.2, "a03"), (t + 0.3, "openMicro"))}]), ANIM],
                       "children": [
                           image("bg", None, 0, 0, 1920, 1080, image={"color": "#E8F5E9", "raycastTarget": False}, rect=full()),
-                          image("yashui_speak", "pictures/yashui_speak", -600, -120, 480, 580),
+                          mascot_speaking("yashui_speak", -600, -120, 480, 580),
                           text("say", "大声读：a", 200, 300, 1000, 160, 90),
-                          text("a", "a", 200, -80, 500, 480, 360),
+                          text("a", "a", 200, -80, 500, 480, 360, letters=True),
                           image("micro", "pictures/micro", 200, -380, 140, 140),
                           next_btn()]}, s)
 
@@ -244,7 +252,7 @@ def step_tones():
             text("title", "a 的四个声调", 0, 400, 1200, 140, 80)]
     curves = []
     for i, m in enumerate(marks):
-        kids.append(text(f"tone{i + 1}", m, -630 + i * 420, 0, 380, 420, 280, color="#1565C0"))
+        kids.append(text(f"tone{i + 1}", m, -630 + i * 420, 0, 380, 420, 280, color="#1565C0", letters=True))
         at = 1.0 + (t - 1.0) * i / 4
         curves.append({"path": f"tone{i + 1}", "property": "active", "mode": "constant", "keys": [[0, 0], [at, 1]]})
     length = t + N["danyunmu"] + 0.8
@@ -256,18 +264,44 @@ def step_tones():
             "children": kids}
 
 
-TONE_PATHS = [
-    line_pts((-1.0, 0.6), (1.0, 0.6), 6),
-    line_pts((-0.9, -0.3), (0.9, 1.1), 6),
-    line_pts((-1.0, 1.0), (0.0, -0.2), 4)[:-1] + line_pts((0.0, -0.2), (1.0, 1.0), 4),
-    line_pts((-0.9, 1.1), (0.9, -0.3), 6),
-]
+GA = guide_file("a")
+
+
+def letter_text(name, s, g, origin, unit, color="#A1887F66"):
+    # The letter under its guide: letters font at emPerUnit x-heights, its baseline's left end at
+    # origin. The text centres its line box in the rectangle; the baseline sits 0.824 x-heights
+    # under the centre. Canvases draw over the world's strokes, so the letter is see-through.
+    size = round(g["emPerUnit"] * unit * 100)
+    cx = (origin[0] + g["width"] * unit / 2) * 100
+    cy = (origin[1] + 0.824 * unit) * 100
+    return text(name, s, round(cx), round(cy), round(g["width"] * unit * 100 + 200), round(size * 1.3), size, color,
+                letters=True)
+# Four letters a in a row, each with its tone mark over it (world units).
+TONE_UNIT, TONE_BASE = 1.6, -1.9
+
+
+def tone_origin(k):
+    return (-6.3 + k * 3.6, TONE_BASE)
+
+
+def tone_paths():
+    out = []
+    for k in range(4):
+        gm = guide_file(f"tone{k + 1}")
+        ox, base = tone_origin(k)
+        cx = ox + GA["width"] * TONE_UNIT / 2
+        out.append(placed(gm, 0, (cx - gm["width"] * TONE_UNIT / 2, base), TONE_UNIT))
+    return out
+
+
+TONE_PATHS = tone_paths()
 
 
 def step_tonemarks():
     s = "step05_tonemarks"
     handlers = ["shengdiao1", "shnegdiao2", "shnegdiao3", "shnegdiao4"]
     ask = N["py_4xian3ge"] + 0.4
+    letters = [letter_text(f"a{k + 1}", "a", GA, tone_origin(k), TONE_UNIT) for k in range(4)]
     return {"name": s, "active": False, "components": [
         {"type": G + "a04.bihuaCallBack"}, {"type": "drawController"},
         animator([{"name": "ask", "length": ask + 0.2, "events": events((0.2, "py_4xian3ge"), (ask, "setDrawEnable"))}]),
@@ -275,17 +309,16 @@ def step_tonemarks():
         "children": [
             {"name": "ui", "rect": full(), "components": [canvas(-1)], "children": [
                 # The writing steps draw their strokes in the world, below any canvas: no backdrop here.
-                text("title", "给 a 戴上声调帽子", 0, 430, 1200, 120, 72),
-                text("a", "a", 0, -170, 500, 420, 320, color="#8D6E63")]},
-            {"name": "guides", "children": [guide_line(f"path{i + 1}", p) for i, p in enumerate(TONE_PATHS)]},
+                text("title", "给 a 戴上声调帽子", 0, 430, 1200, 120, 72), *letters]},
             {"name": "bihua_list", "children": [stroke(f"mark{i + 1}", p, [call(f"{L}/{s}", handlers[i])])
                                                 for i, p in enumerate(TONE_PATHS)]},
             {"name": "position", "children": [guide(p, i == 0) for i, p in enumerate(TONE_PATHS)]},
         ]}
 
 
-A_ROUND = arc_pts(0.0, -1.0, 1.2, 60, 420, 11)
-A_STEM = line_pts((1.2, 0.6), (1.2, -2.2), 6)
+# The letter to write, centred a little right of the buckets.
+A_UNIT, A_ORIGIN = 3.4, (-1.4, -2.4)
+A_ROUND, A_STEM = (placed(GA, k, A_ORIGIN, A_UNIT) for k in range(2))
 
 
 def step_bucket():
@@ -297,12 +330,12 @@ def step_bucket():
         name = f"tong_{c}"
         kids.append(image(name, f"pictures/bucket_{c}", -820, 300 - i * 170, 150, 150,
                           [{"type": G + "tongClick"}, button([call(f"{L}/{s}/ui/{name}", "onTongClick")])]))
+    kids.append(letter_text("letter", "a", GA, A_ORIGIN, A_UNIT))
     return {"name": s, "active": False, "components": [
         {"type": G + "scense04Main"}, {"type": G + "a07.bihuaCallBack"}, {"type": "drawController"},
         animator([{"name": "ask", "length": 1, "events": events((0.2, "py_danyunmu_a_bihua"))}]), ANIM],
         "children": [
             {"name": "ui", "rect": full(), "components": [canvas(-1)], "children": kids},
-            {"name": "guides", "children": [guide_line("round", A_ROUND), guide_line("stem", A_STEM)]},
             {"name": "bihua_list", "children": [
                 stroke("bihua1", A_ROUND, [call(f"{L}/{s}", "bihua1Comp")]),
                 stroke("bihua2", A_STEM, [call(f"{L}/{s}", "bihua2Comp")])]},
@@ -310,7 +343,9 @@ def step_bucket():
         ]}
 
 
-ROCK_MARK = line_pts((-5.2, 0.0), (-2.8, 0.0), 6)
+# Under the rock: a letter a whose first tone mark is to be written.
+ROCK_UNIT, ROCK_ORIGIN = 1.6, (-4.0 - GA["width"] * 0.8, -0.5)
+ROCK_MARK = placed(guide_file("tone1"), 0, (-4.0 - guide_file("tone1")["width"] * 0.8, -0.5), ROCK_UNIT)
 
 
 def step_rock():
@@ -328,12 +363,11 @@ def step_rock():
                     {"name": "TL", "rect": rect(-230, 130, 4, 4)}, {"name": "BR", "rect": rect(230, -130, 4, 4)}]),
                 # Where the finger ends so that the rock, riding above it, lands in the hole.
                 {"name": "goal", "rect": rect(560, -280, 10, 10)},
-                text("mark", "ā", -400, 60, 400, 400, 300, color="#BCAAA4"),
-                image("rock", "pictures/rock", -400, 60, 460, 380,
+                letter_text("mark", "a", GA, ROCK_ORIGIN, ROCK_UNIT),
+                image("rock", "art/emoji/rock", -400, 60, 460, 380,
                       [button([call(f"{L}/{s}", "rockIsClick")]), {"type": "iTouch", "canvas": ref(f"{L}/{s}/ui")}],
                       children=[{"name": "look", "rect": rect(0, 0, 10, 10), "components": [
                           animator([{"name": "idle", "length": 1, "loop": True}])]}])]},
-            {"name": "guides", "children": [guide_line("line", ROCK_MARK)]},
             {"name": "bihua_list", "children": [stroke("mark1", ROCK_MARK, [
                 call("score", "createXing"), call(L, "addTap"), call(L, "nextScense")])]},
             {"name": "position", "children": [guide(ROCK_MARK, False)]},
@@ -351,20 +385,22 @@ def step_drag():
         "children": [
             image("bg", None, 0, 0, 1920, 1080, image={"color": "#E0F7FA", "raycastTarget": False}, rect=full()),
             text("title", "把 a 拖到魔法师那里", 0, 440, 1400, 120, 72),
-            image("mofashi", "pictures/mofashi", 560, -60, 440, 600),
+            image("mofashi", "art/emoji/magician", 560, -60, 440, 600),
             {"name": "box", "rect": rect(560, -60, 440, 600), "children": [
                 {"name": "TL", "rect": rect(-220, 300, 4, 4)}, {"name": "BR", "rect": rect(220, -300, 4, 4)}]},
             {"name": "targetPosi", "rect": rect(560, 300, 10, 10)},
             # Where the finger ends so that the letter, riding above it, reaches the magician.
             {"name": "goal", "rect": rect(560, -360, 10, 10)},
-            image("mofashi_juhe", "pictures/sparkle", 560, 120, 600, 600, active=False),
+            image("mofashi_juhe", "art/emoji/sparkles", 560, 120, 600, 600, active=False),
             text("py_mofashi_a_comp", "a 回家啦！", 0, 300, 900, 160, 96, color="#00838F", active=False),
-            image("letter", "pictures/letter_a", -560, -60, 300, 300, [
+            image("letter", None, -560, -60, 300, 300, [
                 button([call(f"{L}/{s}/letter", "touchComp"), call(f"{L}/{s}", "TimelineBegin")]),
                 {"type": "iTouch", "canvas": ref(f"{L}/{s}")},
                 {"type": G + "a09.touchCallback", "targetPosi": ref(f"{L}/{s}/targetPosi")}],
+                  image={"color": "#FFB3BA"},
                   children=[{"name": "look", "rect": rect(0, 0, 10, 10), "components": [
-                      animator([{"name": "idle", "length": 1, "loop": True}])]}]),
+                      animator([{"name": "idle", "length": 1, "loop": True}])]},
+                            text("key", "a", 0, 10, 300, 300, 220, letters=True)]),
         ]}
 
 
@@ -376,7 +412,7 @@ def step_goodgame():
         text("py_zhaohuan_o", "下一课：o", 0, -460, 900, 120, 64, active=False)]}
 
 
-# Simple pictures of our own, named so drawn art can replace them.
+# Simple pictures of our own.
 def svg(w, h, body):
     return f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">{body}</svg>\n'
 
@@ -384,21 +420,8 @@ def svg(w, h, body):
 BUCKETS = {"red": "#E53935", "green": "#43A047", "yellow": "#FDD835", "blue": "#1E88E5", "purple": "#8E24AA"}
 
 
-def mascot(mouth):
-    return svg(260, 310, '<ellipse cx="130" cy="200" rx="110" ry="100" fill="#FFFFFF" stroke="#5D4037" stroke-width="6"/>'
-               '<circle cx="130" cy="95" r="75" fill="#FFFFFF" stroke="#5D4037" stroke-width="6"/>'
-               '<circle cx="105" cy="80" r="10" fill="#3E2723"/><circle cx="155" cy="80" r="10" fill="#3E2723"/>'
-               + mouth + '<path d="M60 300 L100 280 L100 300 Z M200 300 L160 280 L160 300 Z" fill="#FF9800"/>')
-
-
+# Pictures of our own where the shared art has none (the shared art is art/emoji/NAME).
 PICTURES = {
-    "yashui": mascot('<path d="M100 120 Q130 140 160 120" stroke="#E65100" stroke-width="8" fill="none"/>'),
-    "yashui_speak": mascot('<ellipse cx="130" cy="128" rx="28" ry="24" fill="#E65100"/>'),
-    "ayi": svg(250, 320, '<circle cx="125" cy="80" r="60" fill="#FFE0B2" stroke="#5D4037" stroke-width="5"/>'
-               '<path d="M65 70 Q125 -10 185 70 L185 120 L165 80 L85 80 L65 120 Z" fill="#4E342E"/>'
-               '<circle cx="105" cy="80" r="7" fill="#3E2723"/><circle cx="145" cy="80" r="7" fill="#3E2723"/>'
-               '<path d="M105 105 Q125 120 145 105" stroke="#C62828" stroke-width="5" fill="none"/>'
-               '<path d="M45 320 Q60 150 125 145 Q190 150 205 320 Z" fill="#EC407A"/>'),
     "arrow": svg(180, 140, '<rect x="4" y="4" width="172" height="132" rx="30" fill="#8FD3F4"/>'
                  '<path d="M50 45 L50 95 L95 95 L95 120 L140 70 L95 20 L95 45 Z" fill="#FFFFFF"/>'),
     "pause": svg(110, 110, '<circle cx="55" cy="55" r="52" fill="#F5A623"/>'
@@ -409,21 +432,6 @@ PICTURES = {
                  '<rect x="65" y="100" width="10" height="25" fill="#43A047"/>'),
     "hole": svg(460, 260, '<ellipse cx="230" cy="130" rx="225" ry="120" fill="#5D4037"/>'
                 '<ellipse cx="230" cy="145" rx="190" ry="90" fill="#3E2723"/>'),
-    "rock": svg(460, 380, '<path d="M40 300 Q20 150 140 70 Q260 10 370 90 Q450 170 420 300 Q240 370 40 300 Z" '
-                'fill="#9E9E9E" stroke="#616161" stroke-width="8"/><path d="M150 140 Q200 120 230 150" '
-                'stroke="#757575" stroke-width="8" fill="none"/>'),
-    "mofashi": svg(220, 300, '<path d="M110 0 L170 110 L50 110 Z" fill="#5E35B1"/><circle cx="110" cy="60" r="8" fill="#FFEB3B"/>'
-                   '<circle cx="110" cy="145" r="45" fill="#FFE0B2" stroke="#5D4037" stroke-width="4"/>'
-                   '<circle cx="95" cy="140" r="6" fill="#3E2723"/><circle cx="125" cy="140" r="6" fill="#3E2723"/>'
-                   '<path d="M95 165 Q110 175 125 165" stroke="#C62828" stroke-width="4" fill="none"/>'
-                   '<path d="M40 300 Q50 190 110 190 Q170 190 180 300 Z" fill="#7E57C2"/>'),
-    "sparkle": svg(300, 300, ''.join(
-        f'<path d="M{x} {y - 30} L{x + 9} {y - 9} L{x + 30} {y} L{x + 9} {y + 9} L{x} {y + 30} L{x - 9} {y + 9} '
-        f'L{x - 30} {y} L{x - 9} {y - 9} Z" fill="#FFD54F"/>'
-        for x, y in [(150, 40), (50, 120), (250, 120), (90, 240), (210, 240), (150, 150)])),
-    "letter_a": svg(300, 300, '<circle cx="150" cy="150" r="140" fill="#FFB3BA"/>'
-                    '<circle cx="135" cy="165" r="55" fill="none" stroke="#3A2A10" stroke-width="26"/>'
-                    '<rect x="177" y="95" width="26" height="130" fill="#3A2A10"/>'),
 }
 for c, col in BUCKETS.items():
     PICTURES[f"bucket_{c}"] = svg(150, 150, f'<path d="M25 40 L125 40 L110 140 L40 140 Z" fill="{col}" '
@@ -458,6 +466,10 @@ def main():
     write("assets/narration/01a.json", json.dumps({"lines": NARRATION}, ensure_ascii=False, indent=1) + "\n")
     for k, v in PICTURES.items():
         write(f"{PKG}/pictures/{k}.svg", v)
+    # The e2e moves that write each stroke along its guide points (tests/e2e/lesson_a.1.steps).
+    for name, strokes in (("step05_tonemarks", TONE_PATHS), ("step06_write", [A_ROUND, A_STEM]),
+                          ("step07_rock", [ROCK_MARK])):
+        print("\n".join(stroke_script(f"{L}/{name}", strokes)))
 
 
 if __name__ == "__main__":
