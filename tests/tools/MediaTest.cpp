@@ -161,7 +161,7 @@ TEST(SampleNarration, EveryStepSpeaksALineWhoseClipFitsItsText) {
     const std::string name = e.path().filename().string();
     if (e.path().extension() != ".json" || name.ends_with(".scene.json")) continue;
     const auto video = nlohmann::json::parse(engine::files::readText(e.path()));
-    for (const auto& n : video["narration"]) inVideo.insert(n["clip"].get<std::string>());
+    for (const auto& n : video.value("narration", nlohmann::json::array())) inVideo.insert(n.value("clip", ""));
   }
   ASSERT_FALSE(inVideo.empty()) << "the sample video speaks";
   auto zip = engine::ZipArchive::open(fs::path(PINYIN_BINARY_DIR) / "content/sample.tesmo");
