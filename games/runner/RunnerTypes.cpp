@@ -1,6 +1,7 @@
 #include "games/runner/RunnerTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "games/readWrite/ReadWriteTypes.h"
 #include "games/runner/birdMain.h"
 #include "games/runner/letterClick.h"
 #include "games/runner/menue.h"
@@ -29,6 +30,7 @@ void registerRunnerTypes(engine::TypeRegistry& r) {
       .method("closeScoreComput", &scoreCompute::closeScoreComput)
       .method("OpenNextSense", &scoreCompute::OpenNextSense);
   r.add<menue::player>("menue.player").field("starMove", &menue::player::starMove);
+  registerReadWriteTypes(r);
   r.add<menue::groupButton>("menue.groupButton").method("onClick", &menue::groupButton::onClick);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The read page's letter strip: half a second after a drag it slides onto the nearest cell.
+#include "engine/core/SceneObject.h"
+
+namespace pinyin::readWrite {
+
+// One snapping step: x moved toward the nearest multiple of cell by at most maxStep, landing on it
+// exactly.
+float snapStep(float x, float cell, float maxStep);
+
+class main : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> scrollContentObj, centerBoxObj;
+  float zmSizeW = 400;
+  float adsoDelayTime = 0.5f;
+  float addApeed = 0.5f;
+  float speed = 20;
+  float posX = 0, posY = 0;
+  float waitTime = 0;
+  bool isMouseEnter = false;
+
+  void start() override;
+  void update() override;
+  bool handlesPointer() const override { return true; }
+  void onBeginDrag(const engine::PointerEvent&) override { isMouseEnter = true; }
+  void onEndDrag(const engine::PointerEvent&) override;
+  void snap();
+};
+
+}  // namespace pinyin::readWrite

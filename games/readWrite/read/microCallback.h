@@ -1,0 +1,28 @@
+#pragma once
+// The read page's loudness meter: a frozen animation whose frame follows the level reports.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/SceneObject.h"
+
+namespace pinyin::readWrite::read {
+
+// The meter's normalised time for a level report: 0 up to 30, then (level - 30) / 100; nothing
+// for a report that is not a number.
+std::optional<double> meterTime(std::string_view report);
+
+class microCallback : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> map;
+
+  void start() override;
+  // Level reports from the host bridge arrive under this name.
+  void voiceChange(std::string report) { voiceCallback(std::move(report)); }
+  void voiceCallback(std::string val);
+
+ private:
+  engine::Routine askForReports();
+};
+
+}  // namespace pinyin::readWrite::read
