@@ -1,8 +1,11 @@
-// pinyin-render run for real on a scene file, and the lesson video the build made with it.
+// pinyin-render run for real on a scene file, and the lesson videos the build made with it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/media/PixelImage.h"
@@ -148,6 +151,56 @@ TEST(LessonVideos, LessonAHoldsItsVideoAndTheLetterSound) {
   auto a = builtin.load<engine::AudioClip>("pinyin_data/1danyunmu/1a");
   ASSERT_TRUE(a);
   EXPECT_GT(a->length, 0.2);
+}
+
+// The video clips a scene names: every "clip" under "video/".
+void collectVideoClips(const nlohmann::json& v, std::set<std::string>& out) {
+  if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (it.key() == "clip" && it->is_string() && it->get<std::string>().starts_with("video/"))
+        out.insert(it->get<std::string>());
+      else
+        collectVideoClips(*it, out);
+  } else if (v.is_array()) {
+    for (const auto& e : v) collectVideoClips(e, out);
+  }
+}
+
+// Every described video is played by the package of its set and packed there as rendered: its
+// length and size as described, with its narration; no package brings a video of its own.
+TEST(LessonVideos, EveryDescribedVideoIsRenderedIntoThePackageThatPlaysIt) {
+  const fs::path assets = PINYIN_ASSETS_DIR;
+  for (const auto& e : fs::recursive_directory_iterator(assets / "packages"))
+    EXPECT_NE(e.path().extension(), ".webm") << e.path() << ": videos are rendered by the build";
+  int described = 0;
+  for (const auto& set : fs::directory_iterator(assets / "videos")) {
+    const std::string name = set.path().filename().string();
+    SCOPED_TRACE(name);
+    const fs::path scene = assets / "packages" / name / (name + ".scene.json");
+    ASSERT_TRUE(fs::exists(scene)) << "a video set is named after the package that plays it";
+    std::set<std::string> played;
+    collectVideoClips(nlohmann::json::parse(engine::files::readText(scene)), played);
+    auto zip = engine::ZipArchive::open(fs::path(PINYIN_BINARY_DIR) / "content" / (name + ".tesmo"));
+    ASSERT_TRUE(zip);
+    for (const auto& f : fs::directory_iterator(set.path())) {
+      const std::string file = f.path().filename().string();
+      if (f.path().extension() != ".json" || file.ends_with(".scene.json")) continue;
+      const std::string clipPath = "video/" + name + "/" + f.path().stem().string();
+      SCOPED_TRACE(clipPath);
+      ++described;
+      const auto d = nlohmann::json::parse(engine::files::readText(f.path()));
+      EXPECT_TRUE(played.count(clipPath)) << "the package does not name it";
+      auto bytes = zip->read(clipPath + ".webm");
+      ASSERT_TRUE(bytes);
+      auto clip = engine::decodeVideoFile(*bytes, clipPath);
+      ASSERT_TRUE(clip);
+      EXPECT_NEAR(clip->length, d["seconds"].get<double>(), 0.15);
+      EXPECT_EQ(clip->width, d["size"][0].get<int>());
+      EXPECT_EQ(clip->height, d["size"][1].get<int>());
+      EXPECT_EQ(clip->hasAudio, !d.value("narration", nlohmann::json::array()).empty());
+    }
+  }
+  EXPECT_GE(described, 7);
 }
 
 }  // namespace
