@@ -45,13 +45,15 @@ SoftwareRenderer::SoftwareRenderer(Options options)
 
 SoftwareRenderer::~SoftwareRenderer() = default;
 
-int SoftwareRenderer::addOverlay(Overlay overlay) {
+int SoftwareRenderer::addOverlay(Overlay overlay, OverlayState state) {
   overlays_.emplace_back(nextOverlay_, std::move(overlay));
+  if (state) overlayStates_.emplace_back(nextOverlay_, std::move(state));
   return nextOverlay_++;
 }
 
 void SoftwareRenderer::removeOverlay(int id) {
   std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
+  std::erase_if(overlayStates_, [id](const auto& o) { return o.first == id; });
 }
 
 namespace {
@@ -83,10 +85,11 @@ bool hasWorldRenderers(World& world) {
 }  // namespace
 
 uint64_t SoftwareRenderer::signature(World& world, int width, int height) const {
-  if (!overlays_.empty() || hasWorldRenderers(world)) return 0;
+  if (overlayStates_.size() != overlays_.size() || hasWorldRenderers(world)) return 0;
   Hasher h;
   h.add(width);
   h.add(height);
+  for (const auto& [id, state] : overlayStates_) h.add(state());
   Camera* camera = Camera::main(world);
   h.add(camera ? camera->background : options_.background);
   for (const UiDrawItem& item : items_) {

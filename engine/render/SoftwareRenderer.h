@@ -58,8 +58,8 @@ class SoftwareRenderer {
   const PixelImage& render(World& world, int width, int height);
   // Draws the frame unless it would come out as the last one did: null then (frame() still
   // holds it). What counts: the output size, the camera's background, every UI graphic's
-  // corners, colour, sprite, fill and text. Frames with world renderers, overlays or
-  // render textures (video, painting) are always drawn.
+  // corners, colour, sprite, fill and text, and the overlays' states. Frames with world
+  // renderers, overlays without a state or render textures (video, painting) are always drawn.
   const PixelImage* renderIfChanged(World& world, int width, int height);
   const PixelImage& frame() const { return frame_; }
   const Viewport& viewport() const { return viewport_; }
@@ -71,9 +71,12 @@ class SoftwareRenderer {
   // Size of text in reference units at fontSize, unwrapped.
   Vec2 measureText(std::string_view text, int fontSize);
 
-  // Overlays run after the world is drawn, in the order added.
+  // Overlays run after the world is drawn, in the order added. An overlay that gives its state
+  // (a number that changes whenever what it draws changes) lets an unchanged frame be skipped;
+  // one without forces every frame to be drawn.
   using Overlay = std::function<void(SoftwareRenderer&)>;
-  int addOverlay(Overlay overlay);
+  using OverlayState = std::function<uint64_t()>;
+  int addOverlay(Overlay overlay, OverlayState state = {});
   void removeOverlay(int id);
 
   // Another backend's drawing calls: while overlays run into it, fillPanel, drawText and
@@ -111,6 +114,7 @@ class SoftwareRenderer {
   PixelImage frame_;
   Viewport viewport_;
   std::vector<std::pair<int, Overlay>> overlays_;
+  std::vector<std::pair<int, OverlayState>> overlayStates_;
   int nextOverlay_ = 1;
   OverlaySink* sink_ = nullptr;
 };

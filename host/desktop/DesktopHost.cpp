@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/media/AudioInfo.h"
@@ -214,20 +215,26 @@ size_t DesktopHost::queuedToasts() const { return toasts_->queue.size(); }
 
 void DesktopHost::attach(engine::SoftwareRenderer& renderer) {
   std::weak_ptr<Toasts> weak = toasts_;
-  renderer.addOverlay([weak](engine::SoftwareRenderer& g) {
-    auto t = weak.lock();
-    if (!t || t->queue.empty() || t->shownSince < 0) return;
-    const std::string& text = t->queue.front();
-    constexpr int kFont = 40;
-    constexpr float kMaxWidth = 1500, kPadX = 48, kPadY = 26;
-    engine::Vec2 size = g.measureText(text, kFont);
-    float lines = std::max(1.0f, std::ceil(size.x / kMaxWidth));
-    float w = std::min(size.x, kMaxWidth) + 2 * kPadX, h = size.y * lines + 2 * kPadY;
-    engine::Rect panel{960 - w / 2, 150, w, h};
-    g.fillPanel(panel, {0.2f, 0.2f, 0.2f, 0.9f}, h / 2);
-    g.drawText(text, {panel.x + kPadX, panel.y + kPadY, panel.width - 2 * kPadX, panel.height - 2 * kPadY}, kFont, 4,
-               {1, 1, 1, 1});
-  });
+  renderer.addOverlay(
+      [weak](engine::SoftwareRenderer& g) {
+        auto t = weak.lock();
+        if (!t || t->queue.empty() || t->shownSince < 0) return;
+        const std::string& text = t->queue.front();
+        constexpr int kFont = 40;
+        constexpr float kMaxWidth = 1500, kPadX = 48, kPadY = 26;
+        engine::Vec2 size = g.measureText(text, kFont);
+        float lines = std::max(1.0f, std::ceil(size.x / kMaxWidth));
+        float w = std::min(size.x, kMaxWidth) + 2 * kPadX, h = size.y * lines + 2 * kPadY;
+        engine::Rect panel{960 - w / 2, 150, w, h};
+        g.fillPanel(panel, {0.2f, 0.2f, 0.2f, 0.9f}, h / 2);
+        g.drawText(text, {panel.x + kPadX, panel.y + kPadY, panel.width - 2 * kPadX, panel.height - 2 * kPadY}, kFont,
+                   4, {1, 1, 1, 1});
+      },
+      [weak]() -> uint64_t {
+        auto t = weak.lock();
+        if (!t || t->queue.empty() || t->shownSince < 0) return 0;
+        return std::hash<std::string>{}(t->queue.front()) | 1;
+      });
 }
 
 }  // namespace host

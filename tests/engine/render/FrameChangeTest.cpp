@@ -104,3 +104,32 @@ TEST(FrameChange, FramesThatCannotBeToldApartFromTheListAlwaysDraw) {
 }
 
 }  // namespace engine::test
+
+namespace engine::test {
+
+TEST(FrameChange, OverlaysWithAStateDrawAgainOnlyWhenItChanges) {
+  UiScene s;
+  Canvas* canvas = s.canvas("canvas");
+  s.panel(canvas->object(), "panel", {100, 100, 400, 300}, {1, 0, 0, 1});
+  s.world.step(1.0f / 64);
+  SoftwareRenderer r;
+  uint64_t state = 0;
+  int drawn = 0;
+  const int id = r.addOverlay([&](SoftwareRenderer&) { ++drawn; }, [&] { return state; });
+  EXPECT_NE(r.renderIfChanged(s.world, 320, 180), nullptr);
+  EXPECT_EQ(r.renderIfChanged(s.world, 320, 180), nullptr);
+  state = 7;  // a toast appears
+  EXPECT_NE(r.renderIfChanged(s.world, 320, 180), nullptr);
+  EXPECT_EQ(r.renderIfChanged(s.world, 320, 180), nullptr);
+  EXPECT_EQ(drawn, 2);
+  // One overlay that cannot tell its state makes every frame draw.
+  const int blind = r.addOverlay([](SoftwareRenderer&) {});
+  EXPECT_NE(r.renderIfChanged(s.world, 320, 180), nullptr);
+  EXPECT_NE(r.renderIfChanged(s.world, 320, 180), nullptr);
+  r.removeOverlay(blind);
+  r.removeOverlay(id);
+  EXPECT_NE(r.renderIfChanged(s.world, 320, 180), nullptr);
+  EXPECT_EQ(r.renderIfChanged(s.world, 320, 180), nullptr);
+}
+
+}  // namespace engine::test
