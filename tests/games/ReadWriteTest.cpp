@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "games/readWrite/main.h"
 #include "games/readWrite/read/microCallback.h"
+#include "games/readWrite/readMain.h"
 #include "support/AppFixture.h"
 
 namespace pinyin::test {
@@ -92,6 +95,144 @@ TEST_F(ReadWriteTest, MeterStandsAtTheReportedLevel) {
     EXPECT_NEAR(anim->normalizedTime(), k.t, 1e-6) << k.report;
   }
   (void)cb;
+}
+
+}  // namespace pinyin::test
+
+namespace pinyin::test {
+
+// A page of three letters on each half, built on the running app's world.
+class ReadPageTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    boot();
+    step(2);
+    page_ = world().createObject("page");
+    auto* readHalf = world().createObject("duyidu", page_);
+    auto* writeHalf = world().createObject("xieyixie", page_);
+    list_ = world().createObject("list", readHalf);
+    for (int i = 0; i < 3; ++i) {
+      auto* item = world().createObject("zm" + std::to_string(i), list_);
+      item->addComponent<engine::SpriteRenderer>()->sprite = std::make_shared<engine::Sprite>();
+      auto* s = item->addComponent<readWrite::read::saveSound>();
+      s->zmSound = std::make_shared<engine::AudioClip>();
+      s->zmSound->length = 3;
+    }
+    popup_ = world().createObject("popup", readHalf);
+    engine::SceneObject* o = popup_;
+    for (int i = 0; i < 4; ++i) o = world().createObject("layer", o);
+    picture_ = o->addComponent<engine::SpriteRenderer>();
+    popup_->setActive(false);
+    prev_ = world().createObject("prev", readHalf);
+    next_ = world().createObject("next", readHalf);
+    pictures_ = world().createObject("pictures", writeHalf);
+    for (int i = 0; i < 3; ++i)
+      world().createObject("p" + std::to_string(i), pictures_)->addComponent<engine::SpriteRenderer>()->sprite =
+          std::make_shared<engine::Sprite>();
+    shown_ = world().createObject("shown", writeHalf);
+    shown_->addComponent<engine::SpriteRenderer>();
+    strokes_ = world().createObject("strokes", writeHalf);
+    main_ = page_->addComponent<readWrite::readMain>();
+    main_->readListParent = list_;
+    main_->readPanel = popup_;
+    main_->prevButton = prev_;
+    main_->nextButton = next_;
+    main_->writeListParent = pictures_;
+    main_->writeRenderZm = shown_;
+    main_->drawLIstParent = strokes_;
+    step(1);
+  }
+  void openItem(int i) {
+    list_->child(static_cast<size_t>(i))->getComponent<readWrite::read::saveSound>()->onButnClick();
+  }
+  std::shared_ptr<engine::Sprite> itemSprite(int i) {
+    return list_->child(static_cast<size_t>(i))->getComponent<engine::SpriteRenderer>()->sprite;
+  }
+  void draw(int n) {
+    for (int i = 0; i < n; ++i) world().createObject("stroke", strokes_);
+  }
+  engine::SceneObject *page_, *list_, *popup_, *prev_, *next_, *pictures_, *shown_, *strokes_;
+  engine::SpriteRenderer* picture_;
+  readWrite::readMain* main_;
+};
+
+TEST_F(ReadPageTest, OpeningALetterShowsItsPictureAndTheButtonsAtTheEnds) {
+  struct Case {
+    int item;
+    bool prev, next;
+  } cases[] = {{0, false, true}, {1, true, true}, {2, true, false}};
+  for (auto& c : cases) {
+    openItem(c.item);
+    EXPECT_TRUE(popup_->activeSelf());
+    EXPECT_EQ(main_->readIndex, c.item);
+    EXPECT_EQ(prev_->activeSelf(), c.prev) << c.item;
+    EXPECT_EQ(next_->activeSelf(), c.next) << c.item;
+    EXPECT_EQ(picture_->sprite, itemSprite(c.item));
+  }
+}
+
+TEST_F(ReadPageTest, PrevAndNextStopAtTheEnds) {
+  openItem(1);
+  main_->getReadPrev();
+  EXPECT_EQ(main_->readIndex, 0);
+  EXPECT_EQ(picture_->sprite, itemSprite(0));
+  EXPECT_EQ(main_->readAd, list_->child(0)->getComponent<readWrite::read::saveSound>()->zmSound);
+  main_->getReadPrev();
+  EXPECT_EQ(main_->readIndex, 0);
+  main_->getReadNext();
+  main_->getReadNext();
+  main_->getReadNext();
+  EXPECT_EQ(main_->readIndex, 2);
+  EXPECT_EQ(picture_->sprite, itemSprite(2));
+}
+
+TEST_F(ReadPageTest, PlayRestartsTheCurrentClip) {
+  openItem(1);
+  main_->startPlayAudio(main_->readAd);
+  step(30);
+  auto* a = page_->getComponent<engine::AudioSource>();
+  ASSERT_TRUE(a);
+  EXPECT_GT(a->time(), 0.3);
+  main_->getReadNext();
+  main_->startPlayAudio(main_->readAd);
+  EXPECT_TRUE(a->isPlaying());
+  EXPECT_LT(a->time(), 0.01);
+  EXPECT_EQ(a->clip, list_->child(2)->getComponent<readWrite::read::saveSound>()->zmSound);
+}
+
+TEST_F(ReadPageTest, WriteHalfStepsThroughPicturesAndClearsTheDrawing) {
+  struct Case {
+    const char* button;
+    int index;
+  } cases[] = {{"prev", 0}, {"next", 1}, {"next", 2}, {"next", 2}, {"prev", 1}};
+  for (auto& c : cases) {
+    draw(2);
+    step(1);
+    if (std::string(c.button) == "next")
+      main_->getWriteNext();
+    else
+      main_->getWritePrev();
+    step(1);
+    EXPECT_EQ(strokes_->childCount(), 0u) << c.button;
+    EXPECT_EQ(main_->writeIndex, c.index) << c.button;
+    if (c.index > 0 || std::string(c.button) == "next") {
+      EXPECT_EQ(shown_->getComponent<engine::SpriteRenderer>()->sprite,
+                pictures_->child(static_cast<size_t>(c.index))->getComponent<engine::SpriteRenderer>()->sprite);
+    }
+  }
+}
+
+TEST_F(ReadPageTest, TabsShowOneHalf) {
+  struct Case {
+    int type;
+    bool read, write;
+  } cases[] = {{1, false, true}, {0, true, false}, {7, true, false}};
+  for (auto& c : cases) {
+    main_->toggleReadAndWrite(c.type);
+    EXPECT_EQ(page_->find("duyidu")->activeSelf(), c.read) << c.type;
+    EXPECT_EQ(page_->find("xieyixie")->activeSelf(), c.write) << c.type;
+  }
 }
 
 }  // namespace pinyin::test
