@@ -199,9 +199,9 @@ TEST_F(RunnerTest, TapsAtTheWrongMomentAreIgnored) {
   tapBird(birdFor(true));
   EXPECT_FALSE(row().paoStatus);
   EXPECT_FALSE(row().tapObj);
-  // While the bear runs: the first tap's bird stays the one tapped.
+  // While the bear runs (to the far bird): the first tap's bird stays the one tapped.
   ASSERT_TRUE(waitForTarget());
-  int k = birdFor(true), other = k == 1 ? 2 : 1;
+  int k = 6, other = 1;
   tapBird(k);
   step(2);
   ASSERT_TRUE(row().paoStatus);
