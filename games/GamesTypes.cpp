@@ -7,6 +7,7 @@
 #include "games/pindu/pindu_zimu.h"
 #include "games/practiceBtnClick.h"
 #include "games/runner/RunnerTypes.h"
+#include "games/shizipindu/ShizipinduTypes.h"
 
 namespace pinyin {
 
@@ -35,6 +36,7 @@ void registerGamesTypes(engine::TypeRegistry& r) {
       .field("ZiMu", &pindu::pindu_no::ZiMu)
       .method("OnMouseDown", &pindu::pindu_no::onMouseDown);
   registerRunnerTypes(r);
+  registerShizipinduTypes(r);
 }
 
 }  // namespace pinyin
