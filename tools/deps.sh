@@ -9,7 +9,7 @@ pkgs=(
   libzip-dev zipcmp zipmerge ziptool libcpp-httplib-dev libssl-dev libpq-dev
   fonts-noto-cjk fonts-sil-andika
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
-  python3 espeak-ng fluidsynth fluid-soundfont-gm
+  python3 espeak-ng fluidsynth fluid-soundfont-gm unicode-data
   "$@"
 )
 missing=()

@@ -2,8 +2,11 @@
 // rule, picks build games, answers close them, and the wrong-character list changes by whole
 // entries with its panel paged and reflowed.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -131,6 +134,48 @@ TEST_F(ShiziTest, CharactersAreNamedByTheToneRuleAndCarryTheirSounds) {
     auto* a = g()->gameZi[i]->getComponent<engine::AudioSource>();
     ASSERT_TRUE(a && a->clip);
     EXPECT_GT(a->clip->length, 0);
+  }
+}
+
+// Readings of the Unihan database (Debian's unicode-data) by character, empty without it.
+std::map<std::string, std::string> unihanReadings() {
+  std::map<std::string, std::string> out;
+  const char* file = "/usr/share/unicode/Unihan_Readings.txt.bz2";
+  if (!std::filesystem::exists(file)) return out;
+  FILE* p = popen((std::string("bzcat ") + file).c_str(), "r");
+  if (!p) return out;
+  std::string data;
+  char buf[65536];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) data.append(buf, n);
+  pclose(p);
+  std::istringstream lines(data);
+  for (std::string line; std::getline(lines, line);) {
+    size_t tab = line.find("\tkMandarin\t");
+    if (line.rfind("U+", 0) != 0 || tab == std::string::npos) continue;
+    unsigned cp = static_cast<unsigned>(std::stoul(line.substr(2, tab - 2), nullptr, 16));
+    std::string utf8;
+    if (cp < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (cp >> 12));
+      utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    out[utf8] = " " + line.substr(tab + 11) + " ";
+  }
+  return out;
+}
+
+TEST_F(ShiziTest, ReadingsAgreeWithUnihan) {
+  auto readings = unihanReadings();
+  if (readings.empty()) GTEST_SKIP() << "no Unihan database";
+  open("", 0);
+  auto& tu = ui()->tuButtonAll;
+  for (size_t i = 0; i < tu.size(); ++i) {
+    auto* zi = ui()->ziButtonAll[tu[i]->name()].get();
+    ASSERT_TRUE(zi);
+    std::string character = zi->find("Text")->getComponent<engine::Text>()->text;
+    SCOPED_TRACE(character);
+    ASSERT_TRUE(readings.count(character));
+    EXPECT_NE(readings[character].find(" " + g()->gameZi[i]->name() + " "), std::string::npos) << readings[character];
   }
 }
 
