@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
+#include "engine/ui/Widgets.h"
 #include "progress/scoreMain.h"
 #include "settings/backSound.h"
 
@@ -59,6 +60,19 @@ void playTapSound() {
 
 void giveStar() {
   if (auto* bar = scoreMain::instance.get()) bar->createXing();
+}
+
+void toggleVideo(engine::VideoPlayer* player, engine::SceneObject& control,
+                 const std::shared_ptr<engine::Sprite>* playFace, const std::shared_ptr<engine::Sprite>* pauseFace) {
+  engine::SceneObject* face = control.parent() ? control.parent()->find("control2/pinyin_stop") : nullptr;
+  auto* image = face ? face->getComponent<engine::Image>() : nullptr;
+  if (!player) return;
+  const bool playing = player->isPlaying();
+  if (playing)
+    player->pause();
+  else
+    player->play();
+  if (const auto* f = playing ? playFace : pauseFace; image && f) image->sprite = *f;
 }
 
 }  // namespace pinyin::vowels

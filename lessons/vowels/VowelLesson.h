@@ -9,6 +9,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace pinyin::vowels {
 
@@ -35,5 +37,10 @@ void playTapSound();
 
 // A star for a correct action, when the scene has a score bar.
 void giveStar();
+
+// The video step's play/pause control: pauses a playing player (the face "control2/pinyin_stop"
+// beside control then shows playFace) or plays a paused one (pauseFace). A null face is left as it is.
+void toggleVideo(engine::VideoPlayer* player, engine::SceneObject& control,
+                 const std::shared_ptr<engine::Sprite>* playFace, const std::shared_ptr<engine::Sprite>* pauseFace);
 
 }  // namespace pinyin::vowels

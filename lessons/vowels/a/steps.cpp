@@ -121,18 +121,8 @@ void videoController::update() {
 }
 
 void videoController::videoPause() {
-  auto* p = player.get();
   auto* m = main::instance.get();
-  engine::SceneObject* face = object().parent() ? object().parent()->find("control2/pinyin_stop") : nullptr;
-  auto* image = face ? face->getComponent<engine::Image>() : nullptr;
-  if (!p) return;
-  if (p->isPlaying()) {
-    p->pause();
-    if (image && m) image->sprite = m->videoPlaySprite;
-  } else {
-    p->play();
-    if (image && m) image->sprite = m->videoPauseSprite;
-  }
+  vowels::toggleVideo(player.get(), object(), m ? &m->videoPlaySprite : nullptr, m ? &m->videoPauseSprite : nullptr);
 }
 
 void videoController::openControl() {
