@@ -36,6 +36,7 @@ World::World(Options options)
   persistent_ = scenes_.back().get();
   scenes_.push_back(std::make_unique<Scene>("Untitled"));
   active_ = scenes_.back().get();
+  sceneList_ = {persistent_, active_};
   g_current = this;
 }
 
@@ -346,11 +347,7 @@ void World::forEachObject(const std::function<void(SceneObject&)>& fn) const {
     for (auto& r : s->roots_) walk(*r);
 }
 
-std::vector<Scene*> World::loadedScenes() const {
-  std::vector<Scene*> out;
-  for (auto& s : scenes_) out.push_back(s.get());
-  return out;
-}
+const std::vector<Scene*>& World::loadedScenes() const { return sceneList_; }
 
 // ---- messages ------------------------------------------------------------------------------
 
@@ -503,6 +500,7 @@ bool World::buildScene(const std::string& name, std::string* error) {
   }
   scenes_.resize(1);
   scenes_.push_back(std::move(scene));
+  sceneList_.assign({persistent_, raw});
   active_ = raw;
   for (auto& r : roots) adoptRoot(*raw, std::move(r));
   return true;

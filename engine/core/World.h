@@ -126,7 +126,8 @@ class World {
   // Scenes.
   Scene* activeScene() const { return active_; }
   Scene& persistentScene() { return *persistent_; }
-  std::vector<Scene*> loadedScenes() const;
+  // The persistent scene first; changes only when a scene switch happens at the end of a frame.
+  const std::vector<Scene*>& loadedScenes() const;
   bool sceneExists(std::string_view name) const;
   // Switches at the end of the frame.
   void loadScene(std::string name);
@@ -188,6 +189,7 @@ class World {
   std::vector<std::unique_ptr<FrameSystem>> systems_;
 
   std::vector<std::unique_ptr<Scene>> scenes_;  // [0] is the persistent scene
+  std::vector<Scene*> sceneList_;               // scenes_ as plain pointers
   Scene* persistent_ = nullptr;
   Scene* active_ = nullptr;
 

@@ -9,8 +9,8 @@ Camera* Camera::main(World& world) {
   Camera* found = nullptr;
   world.forEachObject([&](SceneObject& o) {
     if (found || !o.activeInHierarchy()) return;
-    for (auto* c : o.getComponents<Camera>())
-      if (c->isMain && c->enabled()) {
+    for (auto& component : o.components())
+      if (auto* c = dynamic_cast<Camera*>(component.get()); c && c->alive() && c->isMain && c->enabled()) {
         found = c;
         return;
       }
