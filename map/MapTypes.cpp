@@ -4,10 +4,12 @@
 #include "map/buttonEvent.h"
 #include "map/mapBtnClick.h"
 #include "map/mapsMain.h"
+#include "map/readManage.h"
 
 namespace pinyin {
 
 void registerMapTypes(engine::TypeRegistry& r) {
+  map::registerReadManage(r);
   r.add<mapsMain>("mapsMain").method("openMeune", &mapsMain::openMeune);
   r.add<map01Main>("map01Main");
   r.add<dymData>("dymData");

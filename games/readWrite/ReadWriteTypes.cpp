@@ -29,20 +29,26 @@ void registerReadWriteTypes(engine::TypeRegistry& r) {
       .method("getWriteNext", &readMain::getWriteNext)
       .method("clearDraw", &readMain::clearDraw)
       .method("stopPlayAudio", &readMain::stopPlayAudio);
+  // Scene files set the buttons' "type" as "buttonType": there "type" names the component.
   r.add<readWrite::toggoleReadWrite>("pinyin.readWrite.toggoleReadWrite")
       .field("type", &readWrite::toggoleReadWrite::type)
+      .field("buttonType", &readWrite::toggoleReadWrite::type)
       .method("openScense", &readWrite::toggoleReadWrite::openScense);
   r.add<readWrite::read::saveSound>("pinyin.readWrite.read.saveSound")
       .field("zmSound", &readWrite::read::saveSound::zmSound)
       .method("onButnClick", &readWrite::read::saveSound::onButnClick);
-  r.add<readWrite::read::prevNext>("pinyin.readWrite.read.prevNext").field("type", &readWrite::read::prevNext::type);
+  r.add<readWrite::read::prevNext>("pinyin.readWrite.read.prevNext")
+      .field("type", &readWrite::read::prevNext::type)
+      .field("buttonType", &readWrite::read::prevNext::type);
   r.add<readWrite::read::playSound>("pinyin.readWrite.read.playSound")
       .method("play", &readWrite::read::playSound::play);
   r.add<readWrite::read::openMicro>("pinyin.readWrite.read.openMicro")
       .method("onBtnClick", &readWrite::read::openMicro::onBtnClick)
       .method("voiceChange", &readWrite::read::openMicro::voiceChange)
       .method("voiceStop", &readWrite::read::openMicro::voiceStop);
-  r.add<readWrite::write::prevNext>("pinyin.readWrite.write.prevNext").field("type", &readWrite::write::prevNext::type);
+  r.add<readWrite::write::prevNext>("pinyin.readWrite.write.prevNext")
+      .field("type", &readWrite::write::prevNext::type)
+      .field("buttonType", &readWrite::write::prevNext::type);
   r.add<readWrite::read::microCallback>("pinyin.readWrite.read.microCallback")
       .method("voiceChange", &readWrite::read::microCallback::voiceChange)
       .method("voiceCallback", &readWrite::read::microCallback::voiceCallback);

@@ -1,9 +1,11 @@
 #include "games/readWrite/main.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 
 namespace pinyin::readWrite {
 
@@ -19,6 +21,28 @@ void main::start() {
   if (!scrollContentObj) scrollContentObj = object().find("zmScroll/Viewport/Content");
   if (!centerBoxObj) centerBoxObj = object().find("aoeiuv_BG");
   if (auto* c = scrollContentObj.get()) posY = c->transform().localPosition().y;
+}
+
+main* main::of(engine::SceneObject& o) {
+  for (engine::SceneObject* p = &o; p; p = p->parent())
+    if (auto* m = p->getComponent<main>()) return m;
+  return nullptr;
+}
+
+void main::onDrag(const engine::PointerEvent& e) {
+  engine::SceneObject* content = scrollContentObj.get();
+  engine::SceneObject* view = content ? content->parent() : nullptr;
+  if (!view) return;
+  // Screen pixels to the strip's own units.
+  engine::Vec3 c[4];
+  view->transform().worldCorners(c);
+  float w = view->transform().rect().width, screenW = c[2].x - c[0].x;
+  float scale = screenW > 0 && w > 0 ? w / screenW : 1;
+  engine::Vec3 p = content->transform().localPosition();
+  // From the first cell to the last one at the strip's start.
+  float last = -zmSizeW * static_cast<float>(content->childCount() > 0 ? content->childCount() - 1 : 0);
+  float x = std::clamp(p.x + e.delta.x * scale, std::min(0.0f, last), 0.0f);
+  content->transform().setLocalPosition({x, posY, p.z});
 }
 
 void main::onEndDrag(const engine::PointerEvent&) {

@@ -1,5 +1,6 @@
 #pragma once
-// The read page's letter strip: half a second after a drag it slides onto the nearest cell.
+// The read page's letter strip: a drag slides it sideways (also one that starts on a letter, see
+// saveSound); half a second after the drag it slides onto the nearest cell.
 #include "engine/core/SceneObject.h"
 
 namespace pinyin::readWrite {
@@ -23,8 +24,11 @@ class main : public engine::Component {
   void update() override;
   bool handlesPointer() const override { return true; }
   void onBeginDrag(const engine::PointerEvent&) override { isMouseEnter = true; }
+  void onDrag(const engine::PointerEvent& e) override;
   void onEndDrag(const engine::PointerEvent&) override;
   void snap();
+  // The strip an object of it belongs to, or null.
+  static main* of(engine::SceneObject& o);
 };
 
 }  // namespace pinyin::readWrite

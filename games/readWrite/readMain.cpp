@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "games/readWrite/main.h"
 #include "lesson/microContrl.h"
 
 namespace pinyin::readWrite {
@@ -143,6 +144,18 @@ void saveSound::onButnClick() {
     engine::Log::info("readPanel" + p->name());
     p->setActive(true);
   }
+}
+
+void saveSound::onBeginDrag(const engine::PointerEvent& e) {
+  if (auto* strip = object().parent() ? main::of(*object().parent()) : nullptr) strip->onBeginDrag(e);
+}
+
+void saveSound::onDrag(const engine::PointerEvent& e) {
+  if (auto* strip = object().parent() ? main::of(*object().parent()) : nullptr) strip->onDrag(e);
+}
+
+void saveSound::onEndDrag(const engine::PointerEvent& e) {
+  if (auto* strip = object().parent() ? main::of(*object().parent()) : nullptr) strip->onEndDrag(e);
 }
 
 void prevNext::onPointerDown(const engine::PointerEvent&) {

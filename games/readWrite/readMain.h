@@ -53,6 +53,10 @@ class saveSound : public engine::Component {
  public:
   std::shared_ptr<engine::AudioClip> zmSound;
   void onButnClick();
+  // A drag that starts on a letter slides the strip.
+  void onBeginDrag(const engine::PointerEvent& e) override;
+  void onDrag(const engine::PointerEvent& e) override;
+  void onEndDrag(const engine::PointerEvent& e) override;
 };
 
 class prevNext : public engine::Component {

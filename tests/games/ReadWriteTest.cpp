@@ -6,6 +6,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
+#include "frame/loadingMain.h"
 #include "games/readWrite/main.h"
 #include "games/readWrite/read/microCallback.h"
 #include "games/readWrite/readMain.h"
@@ -233,6 +235,77 @@ TEST_F(ReadPageTest, TabsShowOneHalf) {
     EXPECT_EQ(page_->find("duyidu")->activeSelf(), c.read) << c.type;
     EXPECT_EQ(page_->find("xieyixie")->activeSelf(), c.write) << c.type;
   }
+}
+
+}  // namespace pinyin::test
+
+namespace pinyin::test {
+
+// The two page packages as built: every runner letter on both halves.
+class ReadWritePackageTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    std::filesystem::path content = std::filesystem::path(PINYIN_BINARY_DIR) / "content";
+    for (const char* p : {"duyidu", "xieyixie"})
+      for (std::string f : {std::string(p) + ".tesmo", std::string(p) + "Ver.conf"})
+        std::filesystem::copy_file(content / f, dataDir_ / f, std::filesystem::copy_options::overwrite_existing);
+    boot();
+    step(2);
+    ASSERT_TRUE(loadingMain::instance);
+  }
+  void open(const std::string& page) {
+    loadingMain::instance->loadScenseSyncByName(page, "", true, page);
+    for (int i = 0; i < 2000 && !(scene() == page && readWrite::readMain::instance); ++i) step(1);
+    ASSERT_EQ(scene(), page);
+    ASSERT_TRUE(readWrite::readMain::instance);
+    step(2);
+  }
+  readWrite::readMain& page() { return *readWrite::readMain::instance; }
+};
+
+TEST_F(ReadWritePackageTest, EveryLetterHasItsPictureSoundAndWritingPicture) {
+  open("duyidu");
+  EXPECT_TRUE(find("page/duyidu")->activeSelf());
+  EXPECT_FALSE(find("page/xieyixie")->activeSelf());
+  // The letters of the six runner groups.
+  const int letters = 6 + 23 + 9 + 5 + 4 + 16;
+  ASSERT_EQ(page().readCount(), letters);
+  ASSERT_EQ(page().writeCount(), letters);
+  auto* popup = page().readPanel.get();
+  auto* picture = find("page/duyidu/readPanel/bg/card/frame/picture")->getComponent<engine::Image>();
+  for (int i = 0; i < letters; ++i) {
+    engine::SceneObject* item = page().readListParent->child(static_cast<size_t>(i));
+    auto* s = item->getComponent<readWrite::read::saveSound>();
+    ASSERT_TRUE(s) << item->name();
+    ASSERT_TRUE(s->zmSound) << item->name();
+    EXPECT_GT(s->zmSound->length, 0.1) << item->name();
+    EXPECT_EQ(page().writeListParent->child(static_cast<size_t>(i))->name(), item->name());
+    s->onButnClick();
+    EXPECT_TRUE(popup->activeSelf());
+    ASSERT_TRUE(picture->sprite) << item->name();
+    EXPECT_EQ(picture->sprite, item->getComponent<engine::Image>()->sprite);
+    EXPECT_EQ(page().prevButton->activeSelf(), i > 0);
+    EXPECT_EQ(page().nextButton->activeSelf(), i + 1 < letters);
+  }
+  find("tabs/writeTab")->getComponent<engine::Button>()->click();
+  step(1);
+  EXPECT_TRUE(find("page/xieyixie")->activeSelf());
+  auto* shown = page().writeRenderZm->getComponent<engine::SpriteRenderer>();
+  for (int i = 1; i < letters; ++i) {
+    page().getWriteNext();
+    ASSERT_TRUE(shown->sprite);
+    EXPECT_EQ(shown->sprite,
+              page().writeListParent->child(static_cast<size_t>(i))->getComponent<engine::SpriteRenderer>()->sprite);
+  }
+}
+
+TEST_F(ReadWritePackageTest, TheWritePageOpensOnTheWriteHalf) {
+  open("xieyixie");
+  EXPECT_FALSE(find("page/duyidu")->activeSelf());
+  EXPECT_TRUE(find("page/xieyixie")->activeSelf());
+  EXPECT_EQ(page().writeRenderZm->getComponent<engine::SpriteRenderer>()->sprite,
+            page().writeListParent->child(0)->getComponent<engine::SpriteRenderer>()->sprite);
 }
 
 }  // namespace pinyin::test
