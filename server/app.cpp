@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/later_reply.hpp"
 #include "server/pages.hpp"
 #include "server/progress_text.hpp"
 #include "server/random.hpp"
@@ -236,8 +237,33 @@ void App::install(httplib::Server &server) {
                 std::string progress = member(body, "progress");
                 if (!validOpenid(openid)) throw ErrorReply{400, "openid is empty, too long or not printable"};
                 if (auto problem = progressTextProblem(progress)) throw ErrorReply{400, *problem};
-                if (!store_.saveProgress(openid, progress, countLessons(progress), clock_()))
-                  throw ErrorReply{404, "no such user"};
+                std::int64_t star = countLessons(progress);
+                if (auto later = replyLater()) {
+                  // Answered from the writer once the upload is committed.
+                  res.set_content(dump(json{{"saved", true}}), kJson);
+                  store_.saveProgressThen(
+                      std::move(openid), std::move(progress), star, clock_(),
+                      [later, &log = log_, where = req.method + " " + req.path](bool saved, std::exception_ptr error) {
+                        if (error) {
+                          std::string what = "unknown exception";
+                          try {
+                            std::rethrow_exception(error);
+                          } catch (const std::exception &e) {
+                            what = e.what();
+                          } catch (...) {
+                          }
+                          log.error(where + " 500: internal error: " + what);
+                          later->fail(500, "internal error");
+                        } else if (!saved) {
+                          log.error(where + " 404: no such user");
+                          later->fail(404, "no such user");
+                        } else {
+                          later->send();
+                        }
+                      });
+                  return;
+                }
+                if (!store_.saveProgress(openid, progress, star, clock_())) throw ErrorReply{404, "no such user"};
                 res.set_content(dump(json{{"saved", true}}), kJson);
               }));
 

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "server/later_reply.hpp"
 #include "server/request_framing.hpp"
 
 namespace pinyin::server {
@@ -26,10 +27,12 @@ struct Front::Connection {
   int peerPort = 0;
   std::string local;
   int localPort = 0;
-  std::string in;          // bytes read and not yet answered
-  std::size_t served = 0;  // requests answered
-  bool draining = false;   // closing: the reply is out, late bytes are read and dropped
-  bool continued = false;  // "100 Continue" was sent for the current request
+  std::string in;              // bytes read and not yet answered
+  std::size_t served = 0;      // requests answered
+  bool draining = false;       // closing: the reply is out, late bytes are read and dropped
+  bool continued = false;      // "100 Continue" was sent for the current request
+  std::string out;             // reply bytes the socket has not taken yet
+  bool closeAfterOut = false;  // the connection ends once `out` is sent
   std::int64_t requestStart = 0;
   std::atomic<std::int64_t> deadline{0};  // steady ms; 0 while a request is being answered
   std::atomic<bool> expired{false};
@@ -71,21 +74,25 @@ const char *statusText(int status) {
   switch (status) {
     case 400:
       return "Bad Request";
+    case 404:
+      return "Not Found";
     case 413:
       return "Payload Too Large";
     case 431:
       return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
     case 503:
       return "Service Unavailable";
   }
   return "Error";
 }
 
-std::string plainReply(int status, const std::string &reason) {
+std::string plainReply(int status, const std::string &reason, bool closing = true) {
   std::string body = nlohmann::json{{"error", reason}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return "HTTP/1.1 " + std::to_string(status) + " " + statusText(status) +
          "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n\r\n" + body;
+         (closing ? "\r\nConnection: close" : "") + "\r\n\r\n" + body;
 }
 
 // One buffered request as the routes read it; the reply goes to the socket.
@@ -106,7 +113,7 @@ class RequestStream final : public httplib::Stream {
   ssize_t write(const char *ptr, size_t size) override {
     if (failed_) return -1;
     out_.append(ptr, size);
-    if (out_.size() >= kWriteChunk && !flush()) return -1;
+    if (!holding && out_.size() >= kWriteChunk && !flush()) return -1;
     return static_cast<ssize_t>(size);
   }
   void get_remote_ip_and_port(std::string &ip, int &port) const override {
@@ -147,6 +154,10 @@ class RequestStream final : public httplib::Stream {
     return !failed_;
   }
   bool failed() const { return failed_; }
+  // The reply written so far, taken out unsent.
+  std::string take() { return std::move(out_); }
+
+  bool holding = false;  // the reply is held for a later send: nothing goes out now
 
  private:
   const Front::Connection &c_;
@@ -159,15 +170,83 @@ class RequestStream final : public httplib::Stream {
 
 }  // namespace
 
+// A reply held until its route finishes it. Two parties arrive: the route's send() or
+// fail(), and the request thread once it has parked the connection with the reply the
+// route wrote; the second one sends.
+class Front::Later final : public LaterReply {
+ public:
+  Later(Front &front, Connection &c) : front_(front), c_(c) {}
+  ~Later() override { fail(500, "request failed"); }
+
+  void send() override {
+    if (answered_.exchange(true)) return;
+    ok_ = true;
+    arrive();
+  }
+  void fail(int status, const std::string &reason) override {
+    if (answered_.exchange(true)) return;
+    status_ = status;
+    reason_ = reason;
+    arrive();
+  }
+  void park(std::string written, bool closeAfter) {
+    written_ = std::move(written);
+    closeAfter_ = closeAfter;
+    arrive();
+  }
+
+ private:
+  void arrive() {
+    if (arrived_.fetch_add(1, std::memory_order_acq_rel) != 1) return;
+    front_.resume(c_, ok_ ? std::move(written_) : plainReply(status_, reason_, closeAfter_), closeAfter_);
+  }
+
+  Front &front_;
+  Connection &c_;
+  std::atomic<bool> answered_{false};
+  std::atomic<int> arrived_{0};
+  bool ok_ = false;
+  int status_ = 500;
+  std::string reason_;
+  std::string written_;
+  bool closeAfter_ = false;
+};
+
+// What replyLater() gives while one request is served.
+class Front::Serving final : public LaterReplySource {
+ public:
+  Serving(Front &front, Connection &c, RequestStream &stream) : front_(front), c_(c), stream_(stream) {}
+  std::shared_ptr<LaterReply> take() override {
+    if (later) return nullptr;
+    {
+      std::lock_guard lock(front_.laterMutex_);
+      ++front_.later_;
+    }
+    later = std::make_shared<Later>(front_, c_);
+    stream_.holding = true;
+    return later;
+  }
+  std::shared_ptr<Later> later;
+
+ private:
+  Front &front_;
+  Connection &c_;
+  RequestStream &stream_;
+};
+
 Front::Front(Router &router, Log &log, FrontLimits limits) : router_(router), log_(log), limits_(limits) {
   epollFd_ = epoll_create1(EPOLL_CLOEXEC);
   stopFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (epollFd_ < 0 || stopFd_ < 0)
+  readyFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (epollFd_ < 0 || stopFd_ < 0 || readyFd_ < 0)
     throw std::runtime_error(std::string("cannot set up the front: ") + std::strerror(errno));
   epoll_event ev{};
   ev.events = EPOLLIN;  // level-triggered and never read: wakes every request thread
   ev.data.ptr = &stopTag_;
   epoll_ctl(epollFd_, EPOLL_CTL_ADD, stopFd_, &ev);
+  ev.events = EPOLLIN | EPOLLET;  // each write wakes one request thread
+  ev.data.ptr = &readyTag_;
+  epoll_ctl(epollFd_, EPOLL_CTL_ADD, readyFd_, &ev);
 }
 
 Front::~Front() {
@@ -175,6 +254,7 @@ Front::~Front() {
   if (listenFd_ >= 0) ::close(listenFd_);
   ::close(epollFd_);
   ::close(stopFd_);
+  ::close(readyFd_);
 }
 
 std::int64_t Front::nowMs() const {
@@ -235,6 +315,13 @@ bool Front::run() {
   for (int i = 0; i < std::max(1, limits_.threads); ++i) threads.emplace_back([this] { work(); });
   sweep();
   for (auto &t : threads) t.join();
+  while (true) {
+    // Replies under way finish first: their connections are still in use.
+    carryOnReady();
+    std::unique_lock lock(laterMutex_);
+    laterDone_.wait(lock, [&] { return later_ == 0 || !ready_.empty(); });
+    if (later_ == 0) break;
+  }
   {
     std::lock_guard lock(mutex_);
     for (auto &[c, owned] : connections_) ::close(c->fd);
@@ -291,6 +378,10 @@ void Front::work() {
     if (n < 0) return;
     if (n == 0) continue;
     if (ev.data.ptr == &stopTag_) return;
+    if (ev.data.ptr == &readyTag_) {
+      carryOnReady();
+      continue;
+    }
     if (ev.data.ptr == &listenTag_) {
       if (!stopping_) acceptAll();
       continue;
@@ -380,11 +471,104 @@ bool Front::readAvailable(Connection &c) {
   }
 }
 
-void Front::arm(Connection &c) {
+void Front::arm(Connection &c) { armFor(c, EPOLLIN); }
+
+void Front::armFor(Connection &c, std::uint32_t events) {
   epoll_event ev{};
-  ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+  ev.events = events | EPOLLRDHUP | EPOLLONESHOT;
   ev.data.ptr = &c;
   if (epoll_ctl(epollFd_, EPOLL_CTL_MOD, c.fd, &ev) != 0) close(c);
+}
+
+bool Front::sendOut(Connection &c) {
+  std::size_t at = 0;
+  while (at < c.out.size()) {
+    ssize_t n = ::send(c.fd, c.out.data() + at, c.out.size() - at, MSG_NOSIGNAL);
+    if (n > 0) {
+      at += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      return false;
+    }
+  }
+  c.out.erase(0, at);
+  return true;
+}
+
+// After a later reply: sends what is left of it, then waits for the next request (or
+// takes one already here) or ends the connection. The connection is not touched after.
+void Front::carryOn(Connection &c) {
+  if (!sendOut(c)) return close(c);
+  if (!c.out.empty()) {
+    c.deadline = nowMs() + limits_.writeTimeout.count();
+    return armFor(c, EPOLLOUT);
+  }
+  if (c.closeAfterOut) {
+    c.closeAfterOut = false;
+    return c.in.empty() ? close(c) : startDrain(c);
+  }
+  if (!c.in.empty()) {
+    // Pipelined bytes are already here: a writable socket reports at once.
+    c.deadline = nowMs() + limits_.requestDeadline.count();
+    return armFor(c, EPOLLIN | EPOLLOUT);
+  }
+  c.deadline = nowMs() + limits_.idleTimeout.count();
+  arm(c);
+}
+
+// The reply is sent by a request thread, so the thread that finished it (the upload
+// writer, say) goes straight back to its own work.
+void Front::resume(Connection &c, std::string reply, bool closeAfter) {
+  c.out = std::move(reply);
+  c.closeAfterOut = closeAfter;
+  bool first;
+  {
+    std::lock_guard lock(laterMutex_);
+    first = ready_.empty();
+    ready_.push_back(&c);
+  }
+  if (first) {
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(readyFd_, &one, sizeof one);
+  }
+  if (stopping_) laterDone_.notify_all();  // run() sends them once the request threads are gone
+}
+
+void Front::carryOnReady() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] ssize_t n = ::read(readyFd_, &count, sizeof count);
+  constexpr std::size_t kTakeAtOnce = 4;
+  Connection *taken[kTakeAtOnce];
+  while (true) {
+    std::size_t got = 0;
+    bool more;
+    {
+      std::lock_guard lock(laterMutex_);
+      while (got < kTakeAtOnce && !ready_.empty()) {
+        taken[got++] = ready_.back();
+        ready_.pop_back();
+      }
+      more = !ready_.empty();
+    }
+    if (got == 0) return;
+    if (more) {
+      // Another request thread shares the rest.
+      std::uint64_t one = 1;
+      n = ::write(readyFd_, &one, sizeof one);
+    }
+    for (std::size_t i = 0; i < got; ++i) {
+      carryOn(*taken[i]);
+      doneLater();
+    }
+  }
+}
+
+void Front::doneLater() {
+  std::lock_guard lock(laterMutex_);
+  if (--later_ == 0) laterDone_.notify_all();
 }
 
 void Front::close(Connection &c) {
@@ -438,6 +622,7 @@ void Front::handle(Connection &c) {
     }
     return;
   }
+  if (!c.out.empty() || c.closeAfterOut) return carryOn(c);
   while (true) {
     // Blank lines between requests are skipped, as HTTP readers do.
     std::size_t start = c.in.find_first_not_of("\r\n");
@@ -467,16 +652,24 @@ void Front::handle(Connection &c) {
     bool closeAfter = stopping_ || ++c.served >= limits_.keepAliveMaxCount || frame.bodyOverLimit || !open;
     bool clientCloses = false;
     RequestStream stream(c, std::string_view(c.in).substr(0, frame.length), stopping_, limits_.writeTimeout);
+    Serving serving(*this, c, stream);
     bool ok = false;
     try {
+      ServingWith scope(serving);
       ok = router_.serve(stream, closeAfter, clientCloses);
     } catch (const std::exception &e) {
       log_.error(std::string("request failed: ") + e.what());
     }
-    ok = stream.flush() && ok;
+    if (!serving.later) ok = stream.flush() && ok;
     c.in.erase(0, frame.length);
     c.requestStart = 0;
     c.continued = false;
+    if (serving.later) {
+      // The route finishes the reply; the connection waits for it without this thread.
+      std::shared_ptr<Later> later = std::move(serving.later);
+      later->park(stream.take(), !ok || closeAfter || clientCloses);
+      return;
+    }
     if (!ok || c.expired) return close(c);
     if (frame.bodyOverLimit) return startDrain(c);
     if (closeAfter || clientCloses) return c.in.empty() ? close(c) : startDrain(c);

@@ -3,7 +3,8 @@
 // (header and body) without holding a request thread, and hands complete requests to the
 // routes on a small pool of request threads. Idle keep-alive connections and slow
 // senders cost a buffer and a descriptor, not a thread; a request that is not all here
-// within its deadline is dropped.
+// within its deadline is dropped. A route may finish its reply later from another
+// thread (server/later_reply.hpp); its connection then waits without a thread.
 #include <httplib.h>
 
 #include <atomic>
@@ -61,6 +62,8 @@ class Front {
   bool running() const { return running_; }
 
   struct Connection;
+  class Later;
+  class Serving;
 
  private:
   void work();
@@ -72,6 +75,12 @@ class Front {
   void close(Connection &c);
   void refuse(Connection &c, int status, const std::string &reason);
   void startDrain(Connection &c);
+  void armFor(Connection &c, std::uint32_t events);
+  bool sendOut(Connection &c);
+  void carryOn(Connection &c);
+  void resume(Connection &c, std::string reply, bool closeAfter);
+  void carryOnReady();
+  void doneLater();
   std::int64_t nowMs() const;
 
   Router &router_;
@@ -87,10 +96,16 @@ class Front {
   std::mutex mutex_;  // connections_ and perAddress_
   std::unordered_map<Connection *, std::unique_ptr<Connection>> connections_;
   std::map<std::string, int> perAddress_;
+  std::mutex laterMutex_;  // later_ and ready_
+  std::condition_variable laterDone_;
+  int later_ = 0;                    // later replies not yet sent
+  std::vector<Connection *> ready_;  // later replies finished, for a request thread to send
+  int readyFd_ = -1;                 // wakes a request thread for ready_
   std::mutex sweepMutex_;
   std::condition_variable sweepWake_;
   char listenTag_ = 0;
   char stopTag_ = 0;
+  char readyTag_ = 0;
 };
 
 }  // namespace pinyin::server

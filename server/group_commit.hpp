@@ -1,13 +1,15 @@
 #pragma once
-// Batches writes that arrive together into one transaction. The first caller to find no
-// commit under way commits everything queued so far, its own write included; the others
-// wait for that commit (or the next one) and return once their write is in it.
+// Batches writes into transactions on a writer thread of its own: each batch is what was
+// queued while the one before it committed. A write's caller is told once its batch
+// committed (or failed), on the writer thread, so no caller thread waits for a commit.
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
-#include <memory>
+#include <future>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace pinyin::server {
@@ -15,54 +17,46 @@ namespace pinyin::server {
 template <class Write>
 class GroupCommit {
  public:
-  // `commit` stores a batch in one transaction, filling in each write's result; when it
-  // throws, every write of the batch fails with that error.
+  // Stores a batch in one transaction, filling in each write's result; when it throws,
+  // every write of the batch fails with that error.
   using Commit = std::function<void(std::vector<Write *> &batch)>;
-  explicit GroupCommit(Commit commit) : commit_(std::move(commit)) {}
+  // Told after the write's batch ended: `error` is null once it is committed.
+  using Done = std::function<void(Write &write, std::exception_ptr error)>;
 
-  // Returns once `write` is committed; rethrows the batch's error.
-  void submit(Write &write) {
-    Entry entry;
-    entry.write = &write;
-    std::unique_lock lock(mutex_);
-    queue_.push_back(&entry);
-    entry.wake->wait(lock, [&] { return entry.done || !committing_; });
-    if (!entry.done) {
-      // This caller commits; a few batches in a row while writes keep arriving, then the
-      // next waiting caller takes over so no request waits long for others.
-      committing_ = true;
-      for (int round = 0; round < kRoundsPerCommitter && !queue_.empty(); ++round) {
-        std::vector<Entry *> entries;
-        entries.swap(queue_);
-        lock.unlock();
-        std::vector<Write *> batch;
-        batch.reserve(entries.size());
-        for (Entry *e : entries) batch.push_back(e->write);
-        std::exception_ptr error;
-        try {
-          commit_(batch);
-        } catch (...) {
-          error = std::current_exception();
-        }
-        std::vector<std::shared_ptr<std::condition_variable>> wakes;
-        wakes.reserve(entries.size());
-        lock.lock();
-        largest_ = std::max(largest_, entries.size());
-        for (Entry *e : entries) {
-          e->error = error;
-          e->done = true;
-          if (e != &entry) wakes.push_back(e->wake);
-        }
-        // Woken outside the lock, so they do not wake only to wait for it; each condition
-        // outlives its caller's return through the shared pointer.
-        lock.unlock();
-        for (auto &wake : wakes) wake->notify_one();
-        lock.lock();
-      }
-      committing_ = false;
-      if (!queue_.empty()) queue_.front()->wake->notify_one();
+  explicit GroupCommit(Commit commit) : commit_(std::move(commit)), thread_([this] { writeAll(); }) {}
+  // Commits what is queued, then ends the writer thread.
+  ~GroupCommit() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
     }
-    if (entry.error) std::rethrow_exception(entry.error);
+    wake_.notify_one();
+    thread_.join();
+  }
+  GroupCommit(const GroupCommit &) = delete;
+  GroupCommit &operator=(const GroupCommit &) = delete;
+
+  void submit(Write write, Done done) {
+    bool first;
+    {
+      std::lock_guard lock(mutex_);
+      first = queue_.empty();
+      queue_.push_back(Entry{std::move(write), std::move(done)});
+    }
+    if (first) wake_.notify_one();
+  }
+
+  // Returns once `write` is committed, with its results filled in; rethrows the batch's error.
+  void submitAndWait(Write &write) {
+    std::promise<void> ended;
+    submit(std::move(write), [&](Write &stored, std::exception_ptr error) {
+      write = std::move(stored);
+      if (error)
+        ended.set_exception(error);
+      else
+        ended.set_value();
+    });
+    ended.get_future().get();
   }
 
   // The most writes committed together so far.
@@ -72,19 +66,48 @@ class GroupCommit {
   }
 
  private:
-  static constexpr int kRoundsPerCommitter = 4;
   struct Entry {
-    Write *write = nullptr;
-    bool done = false;
-    std::exception_ptr error;
-    std::shared_ptr<std::condition_variable> wake = std::make_shared<std::condition_variable>();
+    Write write;
+    Done done;
   };
+
+  void writeAll() {
+    std::vector<Entry> batch;
+    std::vector<Write *> writes;
+    while (true) {
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return !queue_.empty() || closing_; });
+        if (queue_.empty()) return;
+        batch.swap(queue_);
+        largest_ = std::max(largest_, batch.size());
+      }
+      writes.clear();
+      for (Entry &e : batch) writes.push_back(&e.write);
+      std::exception_ptr error;
+      try {
+        commit_(writes);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      for (Entry &e : batch) {
+        try {
+          e.done(e.write, error);
+        } catch (...) {
+          // A caller that cannot take its answer leaves the others theirs.
+        }
+      }
+      batch.clear();
+    }
+  }
 
   Commit commit_;
   std::mutex mutex_;
-  std::vector<Entry *> queue_;
-  bool committing_ = false;
+  std::condition_variable wake_;
+  std::vector<Entry> queue_;
+  bool closing_ = false;
   std::size_t largest_ = 0;
+  std::thread thread_;  // last: starts once the rest is set up
 };
 
 }  // namespace pinyin::server

@@ -276,9 +276,16 @@ std::vector<LeaderRow> SqliteStore::leaderboard(int limit) {
 
 bool SqliteStore::saveProgress(const std::string &openid, const std::string &progress, std::int64_t star,
                                std::int64_t now) {
-  ProgressWrite write{&openid, &progress, star, now};
-  uploads_.submit(write);
+  ProgressWrite write{openid, progress, star, now};
+  uploads_.submitAndWait(write);
   return write.saved;
+}
+
+void SqliteStore::saveProgressThen(std::string openid, std::string progress, std::int64_t star, std::int64_t now,
+                                   ProgressSaved done) {
+  uploads_.submit(
+      ProgressWrite{std::move(openid), std::move(progress), star, now},
+      [done = std::move(done)](ProgressWrite &write, std::exception_ptr error) { done(write.saved && !error, error); });
 }
 
 void SqliteStore::commitUploads(std::vector<ProgressWrite *> &batch) {
@@ -288,7 +295,7 @@ void SqliteStore::commitUploads(std::vector<ProgressWrite *> &batch) {
   try {
     for (ProgressWrite *write : batch) {
       auto q = db.query("UPDATE users SET star = ?2 WHERE openid = ?1 RETURNING id");
-      q.bind(1, *write->openid).bind(2, write->star);
+      q.bind(1, write->openid).bind(2, write->star);
       if (!q.step()) continue;  // no such user: nothing changed for this one
       std::int64_t userId = q.integer(0);
       q.run();
@@ -296,7 +303,7 @@ void SqliteStore::commitUploads(std::vector<ProgressWrite *> &batch) {
             "INSERT INTO progress (user_id, progress, updated_at) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (user_id) DO UPDATE SET progress = excluded.progress, updated_at = excluded.updated_at")
           .bind(1, userId)
-          .bind(2, *write->progress)
+          .bind(2, write->progress)
           .bind(3, write->now)
           .run();
       write->saved = true;

@@ -1,7 +1,8 @@
 #pragma once
 // SQLite storage: one WAL-mode database file. Reads run on connections of their own, in
 // parallel; writes go through one writer connection, and progress uploads that arrive
-// together are stored in one transaction (each caller returns once its write committed).
+// together are stored in one transaction on the upload writer thread, each caller told
+// once its write committed.
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,6 +27,8 @@ class SqliteStore final : public Store {
   std::vector<LeaderRow> leaderboard(int limit) override;
   bool saveProgress(const std::string &openid, const std::string &progress, std::int64_t star,
                     std::int64_t now) override;
+  void saveProgressThen(std::string openid, std::string progress, std::int64_t star, std::int64_t now,
+                        ProgressSaved done) override;
   StoredProgress loadProgress(const std::string &openid) override;
   CodeIssue issueCode(const std::string &mobile, const std::string &code, std::int64_t now,
                       const CodePolicy &policy) override;
@@ -38,10 +41,10 @@ class SqliteStore final : public Store {
   class Connection;
   class Query;
   struct ProgressWrite {
-    const std::string *openid;
-    const std::string *progress;
-    std::int64_t star;
-    std::int64_t now;
+    std::string openid;
+    std::string progress;
+    std::int64_t star = 0;
+    std::int64_t now = 0;
     bool saved = false;
   };
 

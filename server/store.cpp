@@ -14,6 +14,18 @@ const char *sourceName(UserSource source) {
   return "unknown";
 }
 
+void Store::saveProgressThen(std::string openid, std::string progress, std::int64_t star,
+                             std::int64_t now, ProgressSaved done) {
+  bool saved = false;
+  try {
+    saved = saveProgress(openid, progress, star, now);
+  } catch (...) {
+    done(false, std::current_exception());
+    return;
+  }
+  done(saved, nullptr);
+}
+
 namespace {
 bool isPgUri(const std::string &spec) {
   return spec.starts_with("postgresql://") || spec.starts_with("postgres://");

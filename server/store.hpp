@@ -2,6 +2,8 @@
 // Storage of users, progress texts and text-message codes. Implementations are
 // safe to call from many request threads at once.
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +79,12 @@ public:
   virtual bool saveProgress(const std::string &openid, const std::string &progress,
                             std::int64_t star, std::int64_t now) = 0;
   virtual StoredProgress loadProgress(const std::string &openid) = 0;
+
+  // Stores like saveProgress, then calls `done` with its result or its error; `done` may
+  // run on another thread after this returns, but only once the write is committed.
+  using ProgressSaved = std::function<void(bool saved, std::exception_ptr error)>;
+  virtual void saveProgressThen(std::string openid, std::string progress, std::int64_t star,
+                                std::int64_t now, ProgressSaved done);
 
   // Records a new code for the number unless the last one was issued less than
   // `resendSeconds` ago. A new code replaces the old one and resets its tries.

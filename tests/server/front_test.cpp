@@ -1,5 +1,5 @@
 // The connection front over loopback: slow senders, the per-address cap, request framing,
-// and uploads from many connections at once.
+// uploads answered after their commit, and uploads from many connections at once.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -264,6 +264,91 @@ TEST(ServerFront, PipelinedChunkedAndContinuedRequests) {
   EXPECT_EQ(statusOf(c.reply()), 100);
   ASSERT_TRUE(c.send(body));
   EXPECT_EQ(statusOf(c.reply()), 404);
+}
+
+std::string uploadRequest(const std::string &openid, const std::string &progress, const std::string &extra = "") {
+  std::string body = appUploadBody(openid, progress);
+  return "POST /game/Progress/insertGameUserProgress HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" +
+         extra + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Uploads are answered after their commit, in order on one connection, whether they are
+// pipelined, fail or close the connection; the connection goes on serving after them.
+TEST(ServerFront, UploadRepliesInOrderOnOneConnection) {
+  TempDir content;
+  TestServer server(withContent(content, FrontLimits{}));
+  server.store().signIn(NewUser{"u1", UserSource::wechat, "n", ""}, 1);
+  RawClient c(server.port());
+  ASSERT_TRUE(c.send(uploadRequest("u1", "a&1") + uploadRequest("nobody", "a&2") + kVersionRequest +
+                     uploadRequest("u1", "a&3")));
+  std::string first = c.reply(), unknown = c.reply(), version = c.reply(), last = c.reply();
+  EXPECT_EQ(statusOf(first), 200) << first;
+  EXPECT_TRUE(first.ends_with(R"({"saved":true})")) << first;
+  EXPECT_EQ(statusOf(unknown), 404) << unknown;
+  EXPECT_TRUE(unknown.ends_with(R"({"error":"no such user"})")) << unknown;
+  EXPECT_EQ(statusOf(version), 200) << version;
+  EXPECT_TRUE(version.ends_with("version=3")) << version;
+  EXPECT_EQ(statusOf(last), 200) << last;
+  EXPECT_EQ(server.store().loadProgress("u1").progress, "a&3");
+  EXPECT_TRUE(server.log().contains("POST /game/Progress/insertGameUserProgress 404: no such user"));
+
+  ASSERT_TRUE(c.send(uploadRequest("nobody", "a&4", "Connection: close\r\n")));
+  std::string closing = c.reply();
+  EXPECT_EQ(statusOf(closing), 404) << closing;
+  EXPECT_NE(closing.find("Connection: close"), std::string::npos) << closing;
+  EXPECT_TRUE(c.closedByServer());
+
+  RawClient d(server.port());
+  ASSERT_TRUE(d.send(uploadRequest("u1", "a&5", "Connection: close\r\n")));
+  EXPECT_EQ(statusOf(d.reply()), 200);
+  EXPECT_TRUE(d.closedByServer());
+  EXPECT_EQ(server.store().loadProgress("u1").progress, "a&5");
+}
+
+// An acknowledged upload is already committed: a connection opened on the database file
+// right after the reply reads it, for each of many clients uploading at once.
+TEST(ServerFront, AcknowledgedUploadIsReadByAFreshConnection) {
+  TempDir dir;
+  std::string path = (dir / "acks.db").string();
+  ServerSetup setup;
+  setup.store = std::make_unique<SqliteStore>(path);
+  TestServer server(std::move(setup));
+  constexpr int kClients = 8, kRounds = 20;
+  for (int i = 0; i < kClients; ++i)
+    server.store().signIn(NewUser{"ack" + std::to_string(i), UserSource::wechat, "n", ""}, 1);
+  std::atomic<int> unseen = 0, failed = 0;
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back([&, i] {
+      std::string openid = "ack" + std::to_string(i);
+      auto client = server.client();
+      for (int round = 0; round < kRounds; ++round) {
+        std::string progress = "PlayNnm&" + std::to_string(round);
+        auto res =
+            client.Post("/game/Progress/insertGameUserProgress", appUploadBody(openid, progress), "application/json");
+        if (!res || res->status != 200) {
+          ++failed;
+          continue;
+        }
+        sqlite3 *db = nullptr;
+        std::string seen;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+          sqlite3_stmt *q = nullptr;
+          sqlite3_prepare_v2(db,
+                             "SELECT p.progress FROM progress p JOIN users u ON u.id = p.user_id WHERE u.openid = ?1",
+                             -1, &q, nullptr);
+          sqlite3_bind_text(q, 1, openid.c_str(), -1, SQLITE_TRANSIENT);
+          if (sqlite3_step(q) == SQLITE_ROW) seen = reinterpret_cast<const char *>(sqlite3_column_text(q, 0));
+          sqlite3_finalize(q);
+        }
+        sqlite3_close(db);
+        if (seen != progress) ++unseen;
+      }
+    });
+  }
+  for (auto &t : clients) t.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(unseen, 0);
 }
 
 class ServerUploads : public ::testing::TestWithParam<std::string> {};
