@@ -103,6 +103,7 @@ int main() {
     if (std::getenv("SHOW_FRAMES") && took > 10) std::printf("frame %ld: %.2f ms\n", frames, took);
     longest = std::max(longest, took);
     ++frames;
+    if (fetcher->finished) break;  // done at the end of this frame
     next += period;
     if (next < clock_type::now()) next = clock_type::now();
     std::this_thread::sleep_until(next);

@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+
+#include "engine/net/FileFollower.h"
 
 namespace engine {
 
@@ -107,16 +110,15 @@ struct Job {
   bool bodyStarted = false;  // the current response's first body bytes have been placed
   bool toFile = false;       // the current response's body goes to the sink
 
-  std::FILE* sink = nullptr;
+  int sink = -1;                           // the body file, when the request streams to one
+  std::unique_ptr<FileFollower> follower;  // hashes the file's bytes and starts their write-back
   bool resume = false;
   uint64_t kept = 0;  // bytes the file held when a resumed download started
   uint64_t resumedFrom = 0;
   uint64_t sinkBytes = 0;  // bytes of the file, kept ones included
-  uint64_t sinkSynced = 0;
   uint64_t maxBodyBytes = 0;
   bool tooLarge = false;
-  EVP_MD_CTX* digest = nullptr;
-  EVP_MD_CTX* prefix = nullptr;  // digest of the kept bytes
+  EVP_MD_CTX* digest = nullptr;  // of a body held in memory
   bool wantDigest = false;
 
   // The outcome, set when the worker ends the job.
@@ -125,43 +127,27 @@ struct Job {
   std::string sha256;
 
   ~Job() {
+    follower.reset();
     closeSink();
     if (easy) curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
     if (digest) EVP_MD_CTX_free(digest);
-    if (prefix) EVP_MD_CTX_free(prefix);
   }
 
   void closeSink() {
-    if (!sink) return;
-    std::fflush(sink);
-    ::fsync(::fileno(sink));
-    std::fclose(sink);
-    sink = nullptr;
+    if (sink < 0) return;
+    ::fsync(sink);
+    ::close(sink);
+    sink = -1;
   }
 
   void freshDigest() {
     if (digest) EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
   }
 
-  // Hashes the bytes the file already holds (worker thread: they may be many).
-  void hashKept() {
-    if (!wantDigest || kept == 0 || !sink) return;
-    prefix = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(prefix, EVP_sha256(), nullptr);
-    std::vector<char> buf(1 << 20);
-    uint64_t at = 0;
-    while (at < kept) {
-      const ssize_t n =
-          ::pread(::fileno(sink), buf.data(), std::min<uint64_t>(buf.size(), kept - at), static_cast<off_t>(at));
-      if (n <= 0) break;
-      EVP_DigestUpdate(prefix, buf.data(), static_cast<size_t>(n));
-      at += static_cast<uint64_t>(n);
-    }
-    if (at < kept) {  // unreadable: start over
-      EVP_MD_CTX_free(prefix);
-      prefix = nullptr;
-    }
+  // Starts following the file from its first byte (worker thread).
+  void follow() {
+    if (sink >= 0 && !follower) follower = std::make_unique<FileFollower>(sink, sinkBytes, wantDigest);
   }
 
   void beginResponse(long s) {
@@ -189,7 +175,7 @@ struct Job {
 
   // True when the response continues the kept bytes: 206 with a range starting where they end.
   bool continuesKept() const {
-    if (status != 206 || kept == 0 || (wantDigest && !prefix)) return false;
+    if (status != 206 || kept == 0) return false;
     auto it = responseHeaders.find("content-range");
     if (it == responseHeaders.end()) return false;
     const std::string want = "bytes " + std::to_string(kept) + "-";
@@ -197,9 +183,9 @@ struct Job {
   }
 
   void truncateSink() {
-    std::fflush(sink);
-    if (::ftruncate(::fileno(sink), 0) == 0) std::rewind(sink);
-    sinkBytes = sinkSynced = 0;
+    follower.reset();
+    if (::ftruncate(sink, 0) == 0) ::lseek(sink, 0, SEEK_SET);
+    sinkBytes = 0;
   }
 
   // Decides where the current response's body goes, at its first bytes.
@@ -207,21 +193,19 @@ struct Job {
     bodyStarted = true;
     freshDigest();
     resumedFrom = 0;
-    if (!sink) return;
+    if (sink < 0) return;
     if (!resume) {
       toFile = true;
-      return;
-    }
-    if (continuesKept()) {
+    } else if (continuesKept()) {
       toFile = true;
       resumedFrom = kept;
-      if (digest && prefix) EVP_MD_CTX_copy_ex(digest, prefix);
-      std::fseek(sink, 0, SEEK_END);
-      sinkBytes = sinkSynced = kept;
+      ::lseek(sink, 0, SEEK_END);
+      sinkBytes = kept;
     } else if (status == 200) {
       toFile = true;
       truncateSink();
     }  // anything else stays in memory and leaves the file alone
+    if (toFile) follow();
   }
 
   bool writeBody(const char* data, size_t n) {
@@ -232,26 +216,41 @@ struct Job {
       std::vector<uint8_t>().swap(bytes);
       return false;
     }
-    if (digest) EVP_DigestUpdate(digest, data, n);
     if (!toFile) {
+      if (digest) EVP_DigestUpdate(digest, data, n);
       bytes.insert(bytes.end(), data, data + n);
       return true;
     }
-    if (std::fwrite(data, 1, n, sink) != n) return false;
-    sinkBytes += n;
-    // Start writing back to disk as the body arrives, so the flush at the end has little left.
-    constexpr uint64_t kWriteBack = 8u << 20;
-    if (sinkBytes - sinkSynced >= kWriteBack) {
-      std::fflush(sink);
-      ::sync_file_range(::fileno(sink), static_cast<off64_t>(sinkSynced), static_cast<off64_t>(sinkBytes - sinkSynced),
-                        SYNC_FILE_RANGE_WRITE);
-      sinkSynced = sinkBytes;
+    for (size_t at = 0; at < n;) {
+      const ssize_t w = ::write(sink, data + at, n - at);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      at += static_cast<size_t>(w);
     }
+    sinkBytes += n;
+    follower->grown(sinkBytes);
     return true;
   }
 
+  // Makes the file durable and, for a body that arrived whole, takes its digest (the follower
+  // hashes on while the flush runs). False when the file could not be read back.
+  bool finishFile(bool whole) {
+    if (sink < 0) return true;
+    ::fsync(sink);
+    bool ok = true;
+    if (whole && follower && toFile) {
+      auto hex = follower->finish();
+      ok = hex.has_value();
+      if (ok && wantDigest) sha256 = std::move(*hex);
+    }
+    follower.reset();
+    ::close(sink);
+    sink = -1;
+    return ok;
+  }
+
   void finishDigest() {
-    if (!digest) return;
+    if (!digest || toFile) return;
     if (!bodyStarted) freshDigest();  // no body at all: the digest of nothing
     unsigned char d[EVP_MAX_MD_SIZE];
     unsigned len = 0;
@@ -386,18 +385,17 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
   if (request.digest) job->digest = EVP_MD_CTX_new();
   if (!request.downloadTo.empty()) {
     if (request.resume) {
-      job->sink = std::fopen(request.downloadTo.c_str(), "r+b");
-      if (!job->sink) job->sink = std::fopen(request.downloadTo.c_str(), "w+b");
-      if (job->sink && std::fseek(job->sink, 0, SEEK_END) == 0) {
-        const long end = std::ftell(job->sink);
+      job->sink = ::open(request.downloadTo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (job->sink >= 0) {
+        const off_t end = ::lseek(job->sink, 0, SEEK_END);
         job->kept = end > 0 ? static_cast<uint64_t>(end) : 0;
       }
       job->resume = job->kept > 0;
       job->sinkBytes = job->kept;
     } else {
-      job->sink = std::fopen(request.downloadTo.c_str(), "wb");
+      job->sink = ::open(request.downloadTo.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
-    if (!job->sink) {
+    if (job->sink < 0) {
       transfer->finish(0, "cannot write " + request.downloadTo);
       return transfer;
     }
@@ -497,7 +495,7 @@ void HttpMulti::work() {
       }
     }
     for (auto& job : starting) {
-      if (job->resume) job->hashKept();
+      if (job->resume) job->follow();  // hashes the kept bytes while the request goes out
       if (curl_multi_add_handle(multi_, job->easy) != CURLM_OK) {
         job->error = "HTTP client could not start a transfer";
         job->failure = HttpFailure::Other;
@@ -551,7 +549,10 @@ void HttpMulti::complete(Job& job, CURLcode result) {
   }
   // An empty 200 to a resumed request: the whole body is nothing.
   if (job.resume && !job.bodyStarted && job.status == 200 && job.error.empty()) job.startBody();
-  job.closeSink();
+  if (!job.finishFile(job.error.empty()) && job.error.empty()) {
+    job.error = "cannot read back the downloaded file";
+    job.failure = HttpFailure::Other;
+  }
   job.finishDigest();
 }
 

@@ -97,6 +97,16 @@ TEST(HttpLongTransfer, ResumeAsksForTheRestAndDigestsTheWholeFile) {
       return true;
     });
   });
+  server.routes().Get("/whole", [&](const httplib::Request& req, httplib::Response& res) {
+    record(req);
+    // The Range header ignored: a plain 200 with everything.
+    res.status = 200;
+    res.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
+      if (offset < body.size()) sink.write(body.data() + offset, std::min<size_t>(body.size() - offset, 65536));
+      if (offset + 65536 >= body.size()) sink.done();
+      return true;
+    });
+  });
   server.routes().Get("/gone", [&](const httplib::Request& req, httplib::Response& res) {
     record(req);
     res.status = 503;
@@ -120,6 +130,7 @@ TEST(HttpLongTransfer, ResumeAsksForTheRestAndDigestsTheWholeFile) {
       {"/pkg", 123457, false, "bytes=123457-", 123457, true},
       {"/pkg", 0, false, "", 0, true},                          // nothing kept: a plain request
       {"/unranged", 300000, false, "bytes=300000-", 0, false},  // not the rest: the file stays
+      {"/whole", 300000, true, "bytes=300000-", 0, true},       // a 200 starts the file over
       {"/gone", 300000, true, "bytes=300000-", 0, false},       // a failure leaves the file alone
   };
   for (const Case& c : cases) {
