@@ -4,16 +4,16 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "frame/GLOBAL_CONST.h"
-#include "net/welcomeMain.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
 #include "engine/ui/Widgets.h"
+#include "frame/GLOBAL_CONST.h"
 #include "net/httpRequest.h"
 #include "net/mySdk.h"
+#include "net/welcomeMain.h"
 
 namespace pinyin {
 
@@ -21,7 +21,6 @@ namespace {
 void toast(const std::string& text) {
   if (auto* sdk = mySdk::instance.get()) sdk->showAndroidToast(text);
 }
-constexpr double kDownloadTimeout = 300;
 }  // namespace
 
 std::optional<updateCtrl::Version> updateCtrl::parseVersion(const std::string& text) {
@@ -140,7 +139,9 @@ engine::Routine updateCtrl::downLoad() {
   std::string part = target + ".part";
   engine::HttpRequest r;
   r.url = GLOBAL_CONST::FRAMEWORK_PATH + "/" + packageFolder() + "/launcher-release.apk";
-  r.timeoutSeconds = kDownloadTimeout;
+  // Any size at any speed, as for packages: the connect time-out and the low-speed rule end a
+  // transfer that stalls.
+  r.timeoutSeconds = engine::HttpRequest::kNoCap;
   r.downloadTo = part;  // the finished file replaces the old one only when it is whole
   auto call = httpRequest::call(world(), std::move(r), "下载失败");
   downRes = call.transfer();

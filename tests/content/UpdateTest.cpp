@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <thread>
 
-#include "net/welcomeMain.h"
 #include "content/updateCtrl.h"
+#include "engine/net/HttpSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Widgets.h"
+#include "net/welcomeMain.h"
 #include "support/AppFixture.h"
+#include "support/LoopbackServer.h"
 #include "support/TestServer.h"
 
 namespace pinyin::test {
@@ -168,6 +170,51 @@ TEST_F(UpdateTest, UnwritablePackageIsNotInstalled) {
   ctrl().startDwonLoad();
   ASSERT_TRUE(settleUntil([&] { return toasted("下载失败"); }));
   EXPECT_FALSE(host_->called("installApk"));
+}
+
+// A host that sends the new package slowly (about 200 KB/s) to a client whose usual cap on a
+// transfer is half a second: the package still arrives whole and is handed over.
+class UpdateSlowHostTest : public AppFixture {
+ protected:
+  void configure(AppOptions& o) override {
+    server.routes().Get(".*/output-metadata.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"elements":[{"versionName":"1.3"}]})", "application/json");
+    });
+    server.routes().Get(".*/launcher-release.apk", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(apk.size(), "application/octet-stream",
+                               [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                                 return sink.write(apk.data() + offset, std::min<size_t>(length, 12000));
+                               });
+    });
+    EXPECT_TRUE(server.start());
+    o.resources = server.url("/res/");
+    o.buildType = 0;
+  }
+  std::string apk = std::string(240000, 's');
+  support::LoopbackServer<> server;
+};
+
+TEST_F(UpdateSlowHostTest, APackageSlowerThanTheUsualCapArrivesWhole) {
+  world().app().setVersion("1.2");
+  boot();
+  engine::http(world()).setDefaultTimeout(0.5);
+  auto offerShown = [&] {
+    auto* panel = find("Canvas_pinyin_gengxin/Panel");
+    return panel && panel->activeSelf();
+  };
+  for (int i = 0; i < 2000 && !offerShown(); ++i) {
+    step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(offerShown());
+  world().findComponent<updateCtrl>()->startDwonLoad();
+  for (int i = 0; i < 20000 && !host_->called("installApk"); ++i) {
+    step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(host_->called("installApk"));
+  EXPECT_TRUE(engine::files::readText(dataDir_.string() + "/launcher-release.apk") == apk);
 }
 
 }  // namespace pinyin::test
