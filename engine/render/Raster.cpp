@@ -29,7 +29,7 @@ inline void blend(uint8_t* d, int r, int g, int b, int sa) {
 // Calls fn(pixel, u, v) for every pixel centre in the quad's bounds grown by pad pixels;
 // u runs 0..1 along ex, v 0..1 along ey.
 template <typename Fn>
-void scan(PixelImage& dst, const Quad& q, float pad, Fn fn) {
+void scan(PixelImage& dst, const Quad& q, float pad, Box clip, Fn fn) {
   float det = q.ex.x * q.ey.y - q.ex.y * q.ey.x;
   if (!dst.valid() || std::abs(det) < 1e-6f) return;
   Vec2 c[4] = {q.origin, q.origin + q.ex, q.origin + q.ey, q.origin + q.ex + q.ey};
@@ -38,10 +38,10 @@ void scan(PixelImage& dst, const Quad& q, float pad, Fn fn) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
     y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
-  int ix0 = std::max(0, static_cast<int>(std::floor(x0 - pad)));
-  int iy0 = std::max(0, static_cast<int>(std::floor(y0 - pad)));
-  int ix1 = std::min(dst.width, static_cast<int>(std::ceil(x1 + pad)));
-  int iy1 = std::min(dst.height, static_cast<int>(std::ceil(y1 + pad)));
+  int ix0 = std::max({0, clip.x0, static_cast<int>(std::floor(x0 - pad))});
+  int iy0 = std::max({0, clip.y0, static_cast<int>(std::floor(y0 - pad))});
+  int ix1 = std::min({dst.width, clip.x1, static_cast<int>(std::ceil(x1 + pad))});
+  int iy1 = std::min({dst.height, clip.y1, static_cast<int>(std::ceil(y1 + pad))});
   float inv = 1.0f / det;
   for (int y = iy0; y < iy1; ++y) {
     uint8_t* row = dst.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(dst.width) * 4;
@@ -57,6 +57,36 @@ void scan(PixelImage& dst, const Quad& q, float pad, Fn fn) {
 
 }  // namespace
 
+Box intersect(Box a, Box b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+Box unite(Box a, Box b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool overlaps(Box a, Box b) { return !intersect(a, b).empty(); }
+
+bool contains(Box outer, Box inner) {
+  return inner.empty() ||
+         (outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1);
+}
+
+Box boundsOf(const Quad& q, float pad) {
+  Vec2 c[4] = {q.origin, q.origin + q.ex, q.origin + q.ey, q.origin + q.ex + q.ey};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)); };
+  auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v), -1e8f, 1e8f)); };
+  if (!(x0 <= x1) || !(y0 <= y1)) return {0, 0, 0, 0};
+  return {lo(x0 - pad), lo(y0 - pad), hi(x1 + pad), hi(y1 + pad)};
+}
+
 uint32_t packed(Color color) {
   uint8_t px[4] = {static_cast<uint8_t>(to255(color.r)), static_cast<uint8_t>(to255(color.g)),
                    static_cast<uint8_t>(to255(color.b)), static_cast<uint8_t>(to255(color.a))};
@@ -69,11 +99,11 @@ void fillRow(uint8_t* row, int count, uint32_t px) {
   for (int i = 0; i < count; ++i) std::memcpy(row + static_cast<size_t>(i) * 4, &px, 4);
 }
 
-void clear(PixelImage& dst, Color color) { fillRect(dst, 0, 0, dst.width, dst.height, color); }
+void clear(PixelImage& dst, Color color, Box clip) { fillRect(dst, 0, 0, dst.width, dst.height, color, clip); }
 
-void fillRect(PixelImage& dst, int x, int y, int w, int h, Color color) {
-  int x0 = std::max(0, x), y0 = std::max(0, y);
-  int x1 = std::min(dst.width, x + w), y1 = std::min(dst.height, y + h);
+void fillRect(PixelImage& dst, int x, int y, int w, int h, Color color, Box clip) {
+  int x0 = std::max({0, x, clip.x0}), y0 = std::max({0, y, clip.y0});
+  int x1 = std::min({dst.width, x + w, clip.x1}), y1 = std::min({dst.height, y + h, clip.y1});
   if (x1 <= x0 || !dst.valid()) return;
   uint32_t px = packed(color);
   for (int yy = y0; yy < y1; ++yy)
@@ -81,7 +111,7 @@ void fillRect(PixelImage& dst, int x, int y, int w, int h, Color color) {
             x1 - x0, px);
 }
 
-void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius) {
+void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius, Box clip) {
   float w = q.ex.length(), h = q.ey.length();
   if (w <= 0 || h <= 0 || color.a <= 0) return;
   float r = std::clamp(radius, 0.0f, std::min(w, h) / 2);
@@ -92,10 +122,10 @@ void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius) {
   // Upright: each row is a solid span inside, where no distance is needed, and edge pixels.
   if (q.ex.y == 0 && q.ey.x == 0 && q.ex.x > 0 && q.ey.y > 0 && dst.valid()) {
     const float ox = q.origin.x, oy = q.origin.y;
-    const int ix0 = std::max(0, static_cast<int>(std::floor(ox - 1))),
-              ix1 = std::min(dst.width, static_cast<int>(std::ceil(ox + w + 1)));
-    const int iy0 = std::max(0, static_cast<int>(std::floor(oy - 1))),
-              iy1 = std::min(dst.height, static_cast<int>(std::ceil(oy + h + 1)));
+    const int ix0 = std::max({0, clip.x0, static_cast<int>(std::floor(ox - 1))}),
+              ix1 = std::min({dst.width, clip.x1, static_cast<int>(std::ceil(ox + w + 1))});
+    const int iy0 = std::max({0, clip.y0, static_cast<int>(std::floor(oy - 1))}),
+              iy1 = std::min({dst.height, clip.y1, static_cast<int>(std::ceil(oy + h + 1))});
     const uint32_t solid = packed({color.r, color.g, color.b, 1});
     constexpr float kMargin = 1e-3f;
     for (int y = iy0; y < iy1; ++y) {
@@ -135,7 +165,7 @@ void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius) {
     }
     return;
   }
-  scan(dst, q, 1.0f, [&](uint8_t* d, float u, float v) {
+  scan(dst, q, 1.0f, clip, [&](uint8_t* d, float u, float v) {
     // Signed distance to the rounded rectangle, in pixels; only the corners need a square root.
     float qx = std::abs(u * w - w / 2) - hx, qy = std::abs(v * h - h / 2) - hy;
     float sdf = (qx <= 0 || qy <= 0 ? std::max(qx, qy) : std::sqrt(qx * qx + qy * qy)) - r;
@@ -233,7 +263,8 @@ thread_local std::vector<Tap> rowTaps;
 
 }  // namespace
 
-void drawImage(PixelImage& dst, const Quad& q, const PixelImage& src, Rect srcRect, Color tint, bool bilinear) {
+void drawImage(PixelImage& dst, const Quad& q, const PixelImage& src, Rect srcRect, Color tint, bool bilinear,
+               Box clip) {
   if (!src.valid() || !dst.valid() || srcRect.width <= 0 || srcRect.height <= 0 || tint.a <= 0) return;
   const size_t stride = static_cast<size_t>(src.width) * 4;
   int sx0 = std::clamp(static_cast<int>(std::floor(srcRect.x)), 0, src.width - 1);
@@ -266,20 +297,23 @@ void drawImage(PixelImage& dst, const Quad& q, const PixelImage& src, Rect srcRe
     int x0 = taps(columnTaps, q.origin.x, q.ex.x, dst.width, srcRect.x, srcRect.width, sx0, sx1, 4);
     int y0 = taps(rowTaps, q.origin.y, q.ey.y, dst.height, srcRect.y, srcRect.height, sy0, sy1, stride);
     if (x0 < 0 || y0 < 0) return;
-    for (size_t j = 0; j < rowTaps.size(); ++j) {
-      const Tap& ty = rowTaps[j];
-      uint8_t* d = dst.rgba.data() + (static_cast<size_t>(y0) + j) * static_cast<size_t>(dst.width) * 4 +
-                   static_cast<size_t>(x0) * 4;
+    const int rows = static_cast<int>(rowTaps.size()), cols = static_cast<int>(columnTaps.size());
+    const int j0 = std::max(0, clip.y0 - y0), j1 = std::min(rows, clip.y1 - y0);
+    const int k0 = std::max(0, clip.x0 - x0), k1 = std::min(cols, clip.x1 - x0);
+    for (int j = j0; j < j1; ++j) {
+      const Tap& ty = rowTaps[static_cast<size_t>(j)];
+      uint8_t* d = dst.rgba.data() + static_cast<size_t>(y0 + j) * static_cast<size_t>(dst.width) * 4 +
+                   static_cast<size_t>(x0 + k0) * 4;
       const uint8_t *ra = s + ty.first, *rb = s + ty.second;
-      for (const Tap& tx : columnTaps) {
-        sample(d, ra, rb, ty.weight, tx);
+      for (int k = k0; k < k1; ++k) {
+        sample(d, ra, rb, ty.weight, columnTaps[static_cast<size_t>(k)]);
         d += 4;
       }
     }
     return;
   }
 
-  scan(dst, q, 0.0f, [&](uint8_t* d, float u, float v) {
+  scan(dst, q, 0.0f, clip, [&](uint8_t* d, float u, float v) {
     if (u < 0 || u >= 1 || v < 0 || v >= 1) return;
     Tap tx = tapAt(srcRect.x + u * srcRect.width, sx0, sx1, 4, bilinear);
     Tap ty = tapAt(srcRect.y + v * srcRect.height, sy0, sy1, stride, bilinear);
@@ -287,7 +321,7 @@ void drawImage(PixelImage& dst, const Quad& q, const PixelImage& src, Rect srcRe
   });
 }
 
-void drawMask(PixelImage& dst, const Quad& q, const Mask& mask, Color color) {
+void drawMask(PixelImage& dst, const Quad& q, const Mask& mask, Color color, Box clip) {
   if (mask.width <= 0 || mask.height <= 0 || color.a <= 0) return;
   int cr = to255(color.r), cg = to255(color.g), cb = to255(color.b);
   float ca = clamp01(color.a);
@@ -296,8 +330,8 @@ void drawMask(PixelImage& dst, const Quad& q, const Mask& mask, Color color) {
       q.ey.y == static_cast<float>(mask.height) && q.origin.x == std::floor(q.origin.x) &&
       q.origin.y == std::floor(q.origin.y)) {
     int ox = static_cast<int>(q.origin.x), oy = static_cast<int>(q.origin.y);
-    int x0 = std::max(0, ox), x1 = std::min(dst.width, ox + mask.width);
-    int y0 = std::max(0, oy), y1 = std::min(dst.height, oy + mask.height);
+    int x0 = std::max({0, ox, clip.x0}), x1 = std::min({dst.width, ox + mask.width, clip.x1});
+    int y0 = std::max({0, oy, clip.y0}), y1 = std::min({dst.height, oy + mask.height, clip.y1});
     const int scale = static_cast<int>(std::lround(ca * 256));
     for (int y = y0; y < y1; ++y) {
       const uint8_t* m = mask.alpha.data() + static_cast<size_t>(y - oy) * static_cast<size_t>(mask.width);
@@ -307,13 +341,177 @@ void drawMask(PixelImage& dst, const Quad& q, const Mask& mask, Color color) {
     }
     return;
   }
-  scan(dst, q, 0.0f, [&](uint8_t* d, float u, float v) {
+  scan(dst, q, 0.0f, clip, [&](uint8_t* d, float u, float v) {
     if (u < 0 || u >= 1 || v < 0 || v >= 1) return;
     int mx = std::min(static_cast<int>(u * mask.width), mask.width - 1);
     int my = std::min(static_cast<int>(v * mask.height), mask.height - 1);
     int a = mask.alpha[static_cast<size_t>(my) * static_cast<size_t>(mask.width) + static_cast<size_t>(mx)];
     if (a) blend(d, cr, cg, cb, static_cast<int>(std::lround(a * ca)));
   });
+}
+
+namespace {
+
+// x / 255 rounded, for 0 <= x <= 65535.
+inline uint32_t div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// The premultiplied sample that Sampler blends, written to o.
+inline void premultipliedSample(uint8_t* o, const uint8_t* ra, const uint8_t* rb, uint32_t wy, const Tap& tx) {
+  if ((tx.weight | wy) == 0) {
+    const uint8_t* t = ra + tx.first;
+    const uint32_t a = t[3];
+    for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(div255(t[k] * a));
+    o[3] = static_cast<uint8_t>(a);
+    return;
+  }
+  const uint8_t* t[4] = {ra + tx.first, ra + tx.second, rb + tx.first, rb + tx.second};
+  const uint32_t w[4] = {(256 - tx.weight) * (256 - wy), tx.weight * (256 - wy), (256 - tx.weight) * wy,
+                         tx.weight * wy};
+  if ((t[0][3] & t[1][3] & t[2][3] & t[3][3]) == 255) {
+    for (int k = 0; k < 3; ++k)
+      o[k] = static_cast<uint8_t>((t[0][k] * w[0] + t[1][k] * w[1] + t[2][k] * w[2] + t[3][k] * w[3] + 32768) >> 16);
+    o[3] = 255;
+    return;
+  }
+  uint32_t sr = 0, sg = 0, sb = 0, sa = 0;
+  for (int i = 0; i < 4; ++i) {
+    uint32_t wa = t[i][3] * w[i];
+    sa += wa;
+    wa >>= 8;
+    sr += t[i][0] * wa, sg += t[i][1] * wa, sb += t[i][2] * wa;
+  }
+  const uint32_t a = (sa + 32768) >> 16;
+  o[0] = static_cast<uint8_t>(std::min(a, div255((sr + 128) >> 8)));
+  o[1] = static_cast<uint8_t>(std::min(a, div255((sg + 128) >> 8)));
+  o[2] = static_cast<uint8_t>(std::min(a, div255((sb + 128) >> 8)));
+  o[3] = static_cast<uint8_t>(a);
+}
+
+// Premultiplied source over straight destination (colours mix as over an opaque one, as blend
+// does); n pixels.
+void overPremultiplied(uint8_t* __restrict d, const uint8_t* __restrict s, int n) {
+  for (int i = 0; i < n * 4; i += 4) {
+    const uint32_t ia = 255u - s[i + 3];
+    d[i + 0] = static_cast<uint8_t>(s[i + 0] + div255(d[i + 0] * ia));
+    d[i + 1] = static_cast<uint8_t>(s[i + 1] + div255(d[i + 1] * ia));
+    d[i + 2] = static_cast<uint8_t>(s[i + 2] + div255(d[i + 2] * ia));
+    d[i + 3] = static_cast<uint8_t>(s[i + 3] + div255(d[i + 3] * ia));
+  }
+}
+
+// The same with the source times a tint: m colour factors (tint colour times alpha, 0..65536),
+// ta the alpha factor (0..256).
+void overTinted(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint32_t m[3], uint32_t ta) {
+  for (int i = 0; i < n * 4; i += 4) {
+    const uint32_t a = (s[i + 3] * ta + 128) >> 8, ia = 255 - a;
+    d[i + 0] = static_cast<uint8_t>(((s[i + 0] * m[0]) >> 16) + div255(d[i + 0] * ia));
+    d[i + 1] = static_cast<uint8_t>(((s[i + 1] * m[1]) >> 16) + div255(d[i + 1] * ia));
+    d[i + 2] = static_cast<uint8_t>(((s[i + 2] * m[2]) >> 16) + div255(d[i + 2] * ia));
+    d[i + 3] = static_cast<uint8_t>(a + div255(d[i + 3] * ia));
+  }
+}
+
+}  // namespace
+
+void scalePicture(const PixelImage& src, Rect srcRect, Vec2 frac, Vec2 extent, bool bilinear, ScaledPicture& out) {
+  out.width = out.height = 0;
+  out.x = out.y = 0;
+  out.rgba.clear();
+  out.runs.clear();
+  out.rowRuns.clear();
+  out.opaque = false;
+  if (!src.valid() || !(srcRect.width > 0) || !(srcRect.height > 0) || !(std::abs(extent.x) > 1e-6f) ||
+      !(std::abs(extent.y) > 1e-6f))
+    return;
+  const size_t stride = static_cast<size_t>(src.width) * 4;
+  int sx0 = std::clamp(static_cast<int>(std::floor(srcRect.x)), 0, src.width - 1);
+  int sy0 = std::clamp(static_cast<int>(std::floor(srcRect.y)), 0, src.height - 1);
+  int sx1 = std::clamp(static_cast<int>(std::ceil(srcRect.x + srcRect.width)) - 1, sx0, src.width - 1);
+  int sy1 = std::clamp(static_cast<int>(std::ceil(srcRect.y + srcRect.height)) - 1, sy0, src.height - 1);
+  auto taps = [&](std::vector<Tap>& taps, float origin, float ext, float s0, float sw, int lo, int hi, size_t unit) {
+    taps.clear();
+    float a = std::min(origin, origin + ext), b = std::max(origin, origin + ext);
+    int i0 = static_cast<int>(std::floor(a)), i1 = static_cast<int>(std::ceil(b));
+    float inv = 1.0f / ext;
+    int first = 0;
+    for (int i = i0; i < i1; ++i) {
+      float u = (i + 0.5f - origin) * inv;
+      if (u < 0 || u >= 1) continue;
+      if (taps.empty()) first = i;
+      taps.push_back(tapAt(s0 + u * sw, lo, hi, unit, bilinear));
+    }
+    return first;
+  };
+  out.x = taps(columnTaps, frac.x, extent.x, srcRect.x, srcRect.width, sx0, sx1, 4);
+  out.y = taps(rowTaps, frac.y, extent.y, srcRect.y, srcRect.height, sy0, sy1, stride);
+  if (columnTaps.empty() || rowTaps.empty()) return;
+  out.width = static_cast<int>(columnTaps.size());
+  out.height = static_cast<int>(rowTaps.size());
+  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  out.rowRuns.reserve(static_cast<size_t>(out.height) + 1);
+  const uint8_t* s = src.rgba.data();
+  bool opaque = true;
+  for (int j = 0; j < out.height; ++j) {
+    const Tap& ty = rowTaps[static_cast<size_t>(j)];
+    uint8_t* row = out.rgba.data() + static_cast<size_t>(j) * static_cast<size_t>(out.width) * 4;
+    const uint8_t *ra = s + ty.first, *rb = s + ty.second;
+    for (int k = 0; k < out.width; ++k)
+      premultipliedSample(row + static_cast<size_t>(k) * 4, ra, rb, ty.weight, columnTaps[static_cast<size_t>(k)]);
+    out.rowRuns.push_back(static_cast<uint32_t>(out.runs.size()));
+    for (int k = 0; k < out.width;) {
+      const uint8_t a = row[static_cast<size_t>(k) * 4 + 3];
+      if (a == 0) {
+        opaque = false;
+        ++k;
+        continue;
+      }
+      const bool solid = a == 255;
+      opaque = opaque && solid;
+      int e = k + 1;
+      while (e < out.width) {
+        const uint8_t b = row[static_cast<size_t>(e) * 4 + 3];
+        if (b == 0 || (b == 255) != solid) break;
+        ++e;
+      }
+      out.runs.push_back({k, e - k, solid});
+      k = e;
+    }
+  }
+  out.rowRuns.push_back(static_cast<uint32_t>(out.runs.size()));
+  out.opaque = opaque;
+}
+
+void drawScaled(PixelImage& dst, const ScaledPicture& p, int ox, int oy, Color tint, Box clip) {
+  if (!dst.valid() || p.width <= 0 || p.height <= 0 || !(tint.a > 0)) return;
+  const int left = ox + p.x, top = oy + p.y;
+  const Box box =
+      intersect(intersect(clip, {0, 0, dst.width, dst.height}), {left, top, left + p.width, top + p.height});
+  if (box.empty()) return;
+  auto fixed = [](float v) { return static_cast<uint32_t>(std::lround(clamp01(v) * 256)); };
+  const uint32_t ta = fixed(tint.a);
+  const uint32_t m[3] = {fixed(tint.r) * ta, fixed(tint.g) * ta, fixed(tint.b) * ta};
+  const bool plain = m[0] == 65536 && m[1] == 65536 && m[2] == 65536;
+  for (int y = box.y0; y < box.y1; ++y) {
+    const int r = y - top;
+    const uint8_t* srow = p.rgba.data() + static_cast<size_t>(r) * static_cast<size_t>(p.width) * 4;
+    uint8_t* drow = dst.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(dst.width) * 4;
+    for (uint32_t i = p.rowRuns[static_cast<size_t>(r)]; i < p.rowRuns[static_cast<size_t>(r) + 1]; ++i) {
+      const ScaledPicture::Run& run = p.runs[i];
+      const int x0 = std::max(box.x0, left + run.start), x1 = std::min(box.x1, left + run.start + run.length);
+      if (x1 <= x0) continue;
+      const uint8_t* sp = srow + static_cast<size_t>(x0 - left) * 4;
+      uint8_t* dp = drow + static_cast<size_t>(x0) * 4;
+      if (!plain)
+        overTinted(dp, sp, x1 - x0, m, ta);
+      else if (run.opaque)
+        std::memcpy(dp, sp, static_cast<size_t>(x1 - x0) * 4);
+      else
+        overPremultiplied(dp, sp, x1 - x0);
+    }
+  }
 }
 
 }  // namespace engine::raster

@@ -84,7 +84,7 @@ bool hasWorldRenderers(World& world) {
 
 }  // namespace
 
-uint64_t SoftwareRenderer::signature(World& world, int width, int height) const {
+uint64_t SoftwareRenderer::frameSignature(World& world, int width, int height) const {
   if (overlayStates_.size() != overlays_.size() || hasWorldRenderers(world)) return 0;
   Hasher h;
   h.add(width);
@@ -92,85 +92,206 @@ uint64_t SoftwareRenderer::signature(World& world, int width, int height) const 
   for (const auto& [id, state] : overlayStates_) h.add(state());
   Camera* camera = Camera::main(world);
   h.add(camera ? camera->background : options_.background);
-  for (const UiDrawItem& item : items_) {
-    h.add(item.graphic);
-    for (const Vec2& c : item.corners) h.add(c);
-    h.add(item.unitsToReference);
-    h.add(item.graphic->color);
-    if (auto* image = dynamic_cast<Image*>(item.graphic)) {
-      const Sprite* sprite = image->sprite.get();
-      h.add(sprite);
-      if (sprite) {
-        if (dynamic_cast<const RenderTexture*>(sprite->texture.get())) return 0;  // drawn into as it shows
-        h.add(sprite->texture.get());
-        h.add(std::array<float, 4>{sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height});
-      }
-      h.add(image->imageType);
-      h.add(image->fillAmount);
-      h.add(image->preserveAspect);
-    } else if (auto* label = dynamic_cast<Text*>(item.graphic)) {
-      h.add(std::hash<std::string_view>{}(label->text));
-      h.add(std::hash<std::string_view>{}(label->font));
-      h.add(label->fontSize);
-      h.add(label->alignment);
+  return h.h == 0 ? 1 : h.h;
+}
+
+uint64_t SoftwareRenderer::itemHash(const UiDrawItem& item) const {
+  Hasher h;
+  h.add(item.graphic);
+  for (const Vec2& c : item.corners) h.add(c);
+  h.add(item.unitsToReference);
+  h.add(item.graphic->color);
+  if (auto* image = dynamic_cast<Image*>(item.graphic)) {
+    const Sprite* sprite = image->sprite.get();
+    h.add(sprite);
+    if (sprite) {
+      if (dynamic_cast<const RenderTexture*>(sprite->texture.get())) return 0;  // drawn into as it shows
+      h.add(sprite->texture.get());
+      h.add(std::array<float, 4>{sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height});
     }
+    h.add(image->imageType);
+    h.add(image->fillAmount);
+    h.add(image->preserveAspect);
+  } else if (auto* label = dynamic_cast<Text*>(item.graphic)) {
+    h.add(std::hash<std::string_view>{}(label->text));
+    h.add(std::hash<std::string_view>{}(label->font));
+    h.add(label->fontSize);
+    h.add(label->alignment);
   }
   return h.h == 0 ? 1 : h.h;
 }
 
+int SoftwareRenderer::textPixels(const Text& label, const UiDrawItem& item) const {
+  return static_cast<int>(std::lround(label.fontSize * item.unitsToReference * viewport_.scale));
+}
+
+raster::Box SoftwareRenderer::itemBounds(const UiDrawItem& item) {
+  const raster::Quad q = quadOf(item.corners);
+  if (auto* label = dynamic_cast<Text*>(item.graphic)) {
+    TextPlacement t = placeText(label->text, q, textPixels(*label, item), label->alignment, label->font);
+    return t.mask ? raster::boundsOf(t.quad, 1) : raster::Box{0, 0, 0, 0};
+  }
+  return raster::boundsOf(q, 2);
+}
+
 const PixelImage* SoftwareRenderer::renderIfChanged(World& world, int width, int height) {
   drawList_.collect(world, items_);
-  const uint64_t sig = signature(world, width, height);
-  if (sig != 0 && sig == lastSignature_ && frame_.valid()) return nullptr;
-  draw(world, width, height);
+  viewport_ = viewportFor(width, height);
+  const uint64_t sig = frameSignature(world, width, height);
+  const bool same = sig != 0 && sig == lastSignature_ && frame_.valid() && frame_.width == viewport_.width &&
+                    frame_.height == viewport_.height;
+  next_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) next_[i].hash = itemHash(items_[i]);
   lastSignature_ = sig;
+  if (same && options_.partialRedraw && changedBoxes(redrawn_)) {
+    if (redrawn_.empty()) return nullptr;
+    draw(world, width, height, false);
+    return &frame_;
+  }
+  if (same && !options_.partialRedraw) {
+    bool changed = drawn_.size() != next_.size();
+    for (size_t i = 0; i < next_.size() && !changed; ++i)
+      changed = next_[i].hash == 0 || next_[i].hash != drawn_[i].hash;
+    if (!changed) {
+      redrawn_.clear();
+      return nullptr;
+    }
+  }
+  draw(world, width, height, true);
   return &frame_;
+}
+
+bool SoftwareRenderer::changedBoxes(std::vector<raster::Box>& out) {
+  out.clear();
+  const raster::Box frame{0, 0, frame_.width, frame_.height};
+  auto add = [&](raster::Box b) {
+    b = raster::intersect(b, frame);
+    if (b.empty()) return;
+    // Boxes stay apart, so no pixel is drawn twice.
+    for (size_t i = 0; i < out.size();) {
+      if (raster::overlaps(out[i], b)) {
+        b = raster::unite(b, out[i]);
+        out.erase(out.begin() + static_cast<long>(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    out.push_back(b);
+  };
+  // Items match in order: a common head, a common tail, and between them pairs by position when
+  // both runs are as long (any other change redraws both runs).
+  const size_t n = drawn_.size(), m = next_.size();
+  size_t head = 0, tail = 0;
+  auto same = [&](size_t a, size_t b) { return next_[b].hash != 0 && drawn_[a].hash == next_[b].hash; };
+  while (head < n && head < m && same(head, head)) ++head;
+  while (tail < n - head && tail < m - head && same(n - 1 - tail, m - 1 - tail)) ++tail;
+  for (size_t i = 0; i < head; ++i) next_[i].bounds = drawn_[i].bounds;
+  for (size_t i = 0; i < tail; ++i) next_[m - 1 - i].bounds = drawn_[n - 1 - i].bounds;
+  const bool paired = n - head - tail == m - head - tail;
+  for (size_t i = head; i < m - tail; ++i) {
+    const size_t old = head + (i - head);
+    if (paired && same(old, i)) {
+      next_[i].bounds = drawn_[old].bounds;
+      continue;
+    }
+    next_[i].bounds = itemBounds(items_[i]);
+    add(next_[i].bounds);
+    if (paired) add(drawn_[old].bounds);
+  }
+  if (!paired)
+    for (size_t i = head; i < n - tail; ++i) add(drawn_[i].bounds);
+  // Redrawing most of the frame in pieces costs more than drawing it whole.
+  long long area = 0;
+  for (const raster::Box& b : out) area += static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
+  return out.size() <= 16 && area * 10 < static_cast<long long>(frame_.width) * frame_.height * 7;
 }
 
 const PixelImage& SoftwareRenderer::render(World& world, int width, int height) {
   drawList_.collect(world, items_);
-  draw(world, width, height);
+  viewport_ = viewportFor(width, height);
+  next_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) next_[i].hash = itemHash(items_[i]);
+  draw(world, width, height, true);
   lastSignature_ = 0;
   return frame_;
 }
 
-void SoftwareRenderer::draw(World& world, int width, int height) {
+void SoftwareRenderer::draw(World& world, int width, int height, bool whole) {
   viewport_ = viewportFor(width, height);
-  frame_.width = viewport_.width;
-  frame_.height = viewport_.height;
-  frame_.rgba.resize(static_cast<size_t>(frame_.width) * static_cast<size_t>(frame_.height) * 4);
-  raster::clear(frame_, options_.letterbox);
+  if (whole) {
+    frame_.width = viewport_.width;
+    frame_.height = viewport_.height;
+    frame_.rgba.resize(static_cast<size_t>(frame_.width) * static_cast<size_t>(frame_.height) * 4);
+    for (size_t i = 0; i < items_.size(); ++i) next_[i].bounds = itemBounds(items_[i]);
+    redrawn_.assign(1, {0, 0, frame_.width, frame_.height});
+  }
   Camera* camera = Camera::main(world);
-  Color back = camera ? camera->background : options_.background;
-  back.a = 1;
-  Vec2 tl = viewport_.toPixels({0, viewport_.reference.y}), br = viewport_.toPixels({viewport_.reference.x, 0});
-  int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
-  raster::fillRect(frame_, x0, y0, static_cast<int>(std::lround(br.x)) - x0, static_cast<int>(std::lround(br.y)) - y0,
-                   back);
+  for (const raster::Box& box : redrawn_) drawBox(world, camera, box, whole);
+  clip_ = {};
+  std::swap(drawn_, next_);
+  pictures_.endFrame();
+}
 
-  // World-space renderers (SpriteRenderer, LineRenderer) draw here, before the canvases,
-  // through Camera::main's worldToScreenPoint and ordered by sorting layer and order.
-  if (camera) {
-    Vec2 screen = world.app().screenSize(), ref = viewport_.reference;
-    Vec2 toRef{screen.x > 0 ? ref.x / screen.x : 1, screen.y > 0 ? ref.y / screen.y : 1};
-    drawWorldRenderers(
-        world, *camera, frame_, [&](Vec2 s) { return viewport_.toPixels(s * toRef); }, toRef.y * viewport_.scale,
-        options_.bilinear);
+void SoftwareRenderer::drawBox(World& world, Camera* camera, raster::Box box, bool withWorld) {
+  clip_ = box;
+  const bool partial = !withWorld;
+  // The last item that hides the whole box is where drawing starts.
+  size_t first = 0;
+  bool hidden = false;
+  if (options_.skipHidden)
+    for (size_t i = items_.size(); i-- > 0 && !hidden;)
+      if (raster::contains(next_[i].bounds, box) && hides(items_[i], box)) {
+        first = i;
+        hidden = true;
+      }
+  if (!hidden) {
+    raster::clear(frame_, options_.letterbox, box);
+    Color back = camera ? camera->background : options_.background;
+    back.a = 1;
+    Vec2 tl = viewport_.toPixels({0, viewport_.reference.y}), br = viewport_.toPixels({viewport_.reference.x, 0});
+    int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
+    raster::fillRect(frame_, x0, y0, static_cast<int>(std::lround(br.x)) - x0, static_cast<int>(std::lround(br.y)) - y0,
+                     back, box);
+
+    // World-space renderers (SpriteRenderer, LineRenderer) draw here, before the canvases,
+    // through Camera::main's worldToScreenPoint and ordered by sorting layer and order.
+    if (camera && withWorld) {
+      Vec2 screen = world.app().screenSize(), ref = viewport_.reference;
+      Vec2 toRef{screen.x > 0 ? ref.x / screen.x : 1, screen.y > 0 ? ref.y / screen.y : 1};
+      drawWorldRenderers(
+          world, *camera, frame_, [&](Vec2 s) { return viewport_.toPixels(s * toRef); }, toRef.y * viewport_.scale,
+          options_.bilinear);
+    }
   }
 
-  for (const UiDrawItem& item : items_) {
+  for (size_t i = first; i < items_.size(); ++i) {
+    if (partial && !raster::overlaps(next_[i].bounds, box)) continue;
+    const UiDrawItem& item = items_[i];
     if (auto* image = dynamic_cast<Image*>(item.graphic))
       drawImage(*image, item);
     else if (auto* label = dynamic_cast<Text*>(item.graphic))
-      drawTextQuad(label->text, quadOf(item.corners),
-                   static_cast<int>(std::lround(label->fontSize * item.unitsToReference * viewport_.scale)),
-                   label->alignment, label->color, label->font);
+      drawTextQuad(label->text, quadOf(item.corners), textPixels(*label, item), label->alignment, label->color,
+                   label->font);
   }
 
   for (size_t i = 0; i < overlays_.size(); ++i) {
     Overlay fn = overlays_[i].second;  // an overlay may remove itself
     fn(*this);
   }
+}
+
+bool SoftwareRenderer::hides(const UiDrawItem& item, raster::Box box) {
+  auto* image = dynamic_cast<Image*>(item.graphic);
+  if (!image || !image->sprite || !image->sprite->texture || !(image->color.a >= 1) ||
+      (image->imageType == Image::Filled && image->fillAmount < 1))
+    return false;
+  SpritePlacement p;
+  if (!placeSprite(*image->sprite, quadOf(item.corners), image->preserveAspect, 1, p) || !p.picture ||
+      !p.picture->opaque)
+    return false;
+  const int left = p.ox + p.picture->x, top = p.oy + p.picture->y;
+  return raster::contains({left, top, left + p.picture->width, top + p.picture->height}, box);
 }
 
 raster::Quad SoftwareRenderer::quadOf(const Vec2 corners[4]) const {
@@ -194,16 +315,17 @@ void SoftwareRenderer::drawImage(const Image& image, const UiDrawItem& item) {
   float radius = std::min(std::min(q.ex.length(), q.ey.length()) * options_.panelRadius,
                           options_.maxPanelRadius * item.unitsToReference * viewport_.scale);
   q.ex = q.ex * fill;
-  raster::fillQuad(frame_, q, image.color, radius);
+  raster::fillQuad(frame_, q, image.color, radius, clip_);
 }
 
-void SoftwareRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tint, bool preserveAspect,
-                                      float fill) {
+bool SoftwareRenderer::placeSprite(const Sprite& sprite, raster::Quad q, bool preserveAspect, float fill,
+                                   SpritePlacement& out) {
+  if (!sprite.texture || !sprite.texture->image.valid()) return false;
   float w = q.ex.length(), h = q.ey.length();
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return false;
   if (preserveAspect) {
     Sprite::Pixels natural = sprite.pixelsFor(0, 0);
-    if (!natural.image) return;
+    if (!natural.image) return false;
     float aspect = natural.rect.width / natural.rect.height;
     if (w / h > aspect) {
       float nw = h * aspect;
@@ -219,31 +341,67 @@ void SoftwareRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Colo
   }
   // Pixels for the size the whole sprite covers; a fill crops them afterwards.
   Sprite::Pixels px = sprite.pixelsFor(w, h);
-  if (!px.image) return;
-  Rect src = px.rect;
+  if (!px.image) return false;
+  out.rect = px.rect;
   q.ex = q.ex * fill;
-  src.width *= fill;
-  raster::drawImage(frame_, q, *px.image, src, tint, options_.bilinear);
+  out.rect.width *= fill;
+  out.src = px.image;
+  out.quad = q;
+  out.picture = nullptr;
+  // Pictures that do not change are drawn from their scaled copy; render textures change as
+  // they show, and turned quads sample directly.
+  const bool still = !dynamic_cast<const RenderTexture*>(sprite.texture.get());
+  if (still && q.ex.y == 0 && q.ey.x == 0 && std::isfinite(q.origin.x) && std::isfinite(q.origin.y) &&
+      std::abs(q.origin.x) < 1e7f && std::abs(q.origin.y) < 1e7f) {
+    const float fx = std::floor(q.origin.x), fy = std::floor(q.origin.y);
+    std::shared_ptr<const void> owner =
+        px.keep ? std::shared_ptr<const void>(px.keep) : std::shared_ptr<const void>(sprite.texture);
+    out.picture = &pictures_.get(*px.image, owner, out.rect, {q.origin.x - fx, q.origin.y - fy}, {q.ex.x, q.ey.y},
+                                 options_.bilinear);
+    out.ox = static_cast<int>(fx);
+    out.oy = static_cast<int>(fy);
+  }
+  out.keep = std::move(px.keep);
+  return true;
 }
 
-void SoftwareRenderer::drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color,
-                                    std::string_view font) {
-  if (text.empty() || color.a <= 0 || pixelSize <= 0) return;
+void SoftwareRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tint, bool preserveAspect,
+                                      float fill) {
+  SpritePlacement p;
+  if (!placeSprite(sprite, q, preserveAspect, fill, p)) return;
+  if (p.picture)
+    raster::drawScaled(frame_, *p.picture, p.ox, p.oy, tint, clip_);
+  else
+    raster::drawImage(frame_, p.quad, *p.src, p.rect, tint, options_.bilinear, clip_);
+}
+
+SoftwareRenderer::TextPlacement SoftwareRenderer::placeText(std::string_view text, raster::Quad q, int pixelSize,
+                                                            int alignment, std::string_view font) {
+  TextPlacement out;
+  if (text.empty() || pixelSize <= 0) return out;
   pixelSize = std::min(pixelSize, 1024);
   float w = q.ex.length(), h = q.ey.length();
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return out;
   alignment = std::clamp(alignment, 0, 8);
   int col = alignment % 3, row = alignment / 3;
   // Wrap at the rectangle's width unless it is narrower than a glyph.
   int wrap = w >= pixelSize ? static_cast<int>(w) : 0;
   const raster::Mask* mask = text_.render(text, pixelSize, wrap, col, font);
-  if (!mask) return;
+  if (!mask) return out;
   Vec2 ux = q.ex * (1 / w), uy = q.ey * (1 / h);
   float ox = col * (w - mask->width) / 2, oy = row * (h - mask->height) / 2;
   Vec2 origin = q.origin + ux * ox + uy * oy;
   if (q.ex.y == 0 && q.ey.x == 0 && q.ex.x > 0 && q.ey.y > 0) origin = {std::round(origin.x), std::round(origin.y)};
-  raster::drawMask(frame_, {origin, ux * static_cast<float>(mask->width), uy * static_cast<float>(mask->height)}, *mask,
-                   color);
+  out.mask = mask;
+  out.quad = {origin, ux * static_cast<float>(mask->width), uy * static_cast<float>(mask->height)};
+  return out;
+}
+
+void SoftwareRenderer::drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color,
+                                    std::string_view font) {
+  if (color.a <= 0) return;
+  TextPlacement t = placeText(text, q, pixelSize, alignment, font);
+  if (t.mask) raster::drawMask(frame_, t.quad, *t.mask, color, clip_);
 }
 
 void SoftwareRenderer::runOverlays(OverlaySink& sink, int width, int height) {
@@ -258,7 +416,7 @@ void SoftwareRenderer::runOverlays(OverlaySink& sink, int width, int height) {
 
 void SoftwareRenderer::fillPanel(Rect ref, Color color, float radius) {
   if (sink_) return sink_->fillPanel(ref, color, radius);
-  raster::fillQuad(frame_, quadOf(ref), color, radius * viewport_.scale);
+  raster::fillQuad(frame_, quadOf(ref), color, radius * viewport_.scale, clip_);
 }
 
 void SoftwareRenderer::drawText(std::string_view text, Rect ref, int fontSize, int alignment, Color color) {

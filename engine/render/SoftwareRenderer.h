@@ -7,6 +7,10 @@
 // (imageType Filled fills horizontally from the left); a Text draws in its font (Noto Sans
 // CJK SC unless it names "letters"), aligned by its alignment within its rectangle. Overlays
 // draw last, over everything.
+//
+// Pictures are resampled once to the size they are drawn at and kept (PictureCache). What lies
+// under an opaque picture covering the whole output is not drawn. renderIfChanged redraws only
+// the pixels of the items that changed since the frame before and keeps the rest.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +19,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/media/PixelImage.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/Raster.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/UiDrawList.h"
 
@@ -23,6 +29,8 @@ namespace engine {
 class World;
 class Sprite;
 class Image;
+class Text;
+class Camera;
 
 class SoftwareRenderer {
  public:
@@ -34,6 +42,8 @@ class SoftwareRenderer {
     bool bilinear = true;       // sprite sampling; false: nearest
     float panelRadius = 0.2f;   // corner radius of plain panels, as a fraction of the shorter side
     float maxPanelRadius = 28;  // reference units
+    bool partialRedraw = true;  // renderIfChanged redraws only the changed items' pixels
+    bool skipHidden = true;     // nothing is drawn under an opaque picture covering what is drawn
   };
 
   // Where the reference canvas lands in the output.
@@ -59,8 +69,12 @@ class SoftwareRenderer {
   // Draws the frame unless it would come out as the last one did: null then (frame() still
   // holds it). What counts: the output size, the camera's background, every UI graphic's
   // corners, colour, sprite, fill and text, and the overlays' states. Frames with world
-  // renderers, overlays without a state or render textures (video, painting) are always drawn.
+  // renderers or overlays without a state are always drawn whole; a graphic showing a render
+  // texture (video, painting) counts as changed in every frame. When only graphics changed,
+  // only the pixels they covered before and cover now are drawn again.
   const PixelImage* renderIfChanged(World& world, int width, int height);
+  // The boxes the last renderIfChanged drew (the whole output for a full frame).
+  const std::vector<raster::Box>& redrawn() const { return redrawn_; }
   const PixelImage& frame() const { return frame_; }
   const Viewport& viewport() const { return viewport_; }
 
@@ -95,22 +109,56 @@ class SoftwareRenderer {
   TextRasterizer& text() { return text_; }
 
  private:
+  // Where a sprite lands: a scaled picture at (ox, oy), or a direct draw of src over quad.
+  struct SpritePlacement {
+    const raster::ScaledPicture* picture = nullptr;
+    int ox = 0, oy = 0;
+    const PixelImage* src = nullptr;
+    std::shared_ptr<const PixelImage> keep;
+    Rect rect;
+    raster::Quad quad;
+  };
+  struct TextPlacement {
+    const raster::Mask* mask = nullptr;
+    raster::Quad quad;
+  };
+  // What one draw item showed in the last frame: its inputs' hash (0: changes every frame)
+  // and the pixels it may have touched.
+  struct Drawn {
+    uint64_t hash = 0;
+    raster::Box bounds;
+  };
+
   raster::Quad quadOf(const Vec2 corners[4]) const;
   raster::Quad quadOf(Rect ref) const;
   void drawImage(const Image& image, const UiDrawItem& item);
+  bool placeSprite(const Sprite& sprite, raster::Quad q, bool preserveAspect, float fill, SpritePlacement& out);
   void drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tint, bool preserveAspect, float fill);
+  TextPlacement placeText(std::string_view text, raster::Quad q, int pixelSize, int alignment, std::string_view font);
   void drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color,
                     std::string_view font = {});
+  int textPixels(const Text& label, const UiDrawItem& item) const;
 
-  void draw(World& world, int width, int height);
-  // A hash of what the frame shows, or 0 when it cannot be told from the draw list.
-  uint64_t signature(World& world, int width, int height) const;
+  void draw(World& world, int width, int height, bool whole);
+  void drawBox(World& world, Camera* camera, raster::Box box, bool withWorld);
+  // The item, drawn, covers box with opaque pixels whatever lies under them.
+  bool hides(const UiDrawItem& item, raster::Box box);
+  // A hash of what the frame shows apart from the draw items, or 0 when it cannot be told.
+  uint64_t frameSignature(World& world, int width, int height) const;
+  uint64_t itemHash(const UiDrawItem& item) const;
+  raster::Box itemBounds(const UiDrawItem& item);
+  // The boxes where drawn_ and the new items differ, or false when most of the frame did.
+  bool changedBoxes(std::vector<raster::Box>& out);
 
   Options options_;
   TextRasterizer text_;
   UiDrawListBuilder drawList_;
   std::vector<UiDrawItem> items_;
+  std::vector<Drawn> drawn_, next_;
+  std::vector<raster::Box> redrawn_;
   uint64_t lastSignature_ = 0;
+  PictureCache pictures_;
+  raster::Box clip_;
   PixelImage frame_;
   Viewport viewport_;
   std::vector<std::pair<int, Overlay>> overlays_;
