@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
+#include "engine/backend/RendererChoice.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -22,6 +23,8 @@
 // SDL opens D-Bus with the video subsystem and, by design, never calls dbus_shutdown(), so
 // libdbus's process-wide buffers outlive SDL_Quit. Not ours to free; keep leak reports clean.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#include <dlfcn.h>
+#include <link.h>
 #endif
 
 namespace engine {
@@ -67,6 +70,28 @@ struct SdlBackend::Impl {
 
 namespace {
 
+// A GL driver unloads itself when its last context goes; memory its libraries keep in their own
+// globals then looks lost to the leak checker. Under the checker, keep what is loaded loaded.
+void keepLibrariesLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
+// The GL driver's own name for what draws (GL_RENDERER), when the renderer runs on GL.
+std::string glRendererName(std::string_view renderer) {
+  if (!renderer.starts_with("opengl") || !SDL_GL_GetCurrentContext()) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 std::optional<Key> keyOf(SDL_Keycode k) {
   switch (k) {
     case SDLK_ESCAPE:
@@ -101,15 +126,32 @@ SdlBackend::SdlBackend(World& world, Options options) : renderer_(options.render
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
   const char* choice = std::getenv("PINYIN_RENDERER");
-  if (options.gpu || (choice && std::strcmp(choice, "gpu") == 0)) {
+  const RendererSetting setting = choice && *choice ? rendererSetting(choice) : options.drawWith;
+  const bool renderNode = hasRenderNode();
+  std::string why = setting == RendererSetting::Software ? "software chosen" : "no GPU render node";
+  if (tryGpuRenderer(setting, renderNode)) {
     impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
+    keepLibrariesLoaded();
     if (impl_->sdlRenderer) {
-      gpu_ = std::make_unique<SdlRenderer>(impl_->sdlRenderer, renderer_);
       SDL_RendererInfo info{};
       SDL_GetRendererInfo(impl_->sdlRenderer, &info);
-      Log::info(std::string("drawing through SDL renderer ") + (info.name ? info.name : "?"));
+      std::string name = info.name ? info.name : "";
+      std::string gl = glRendererName(name);
+      std::string what = name + (gl.empty() ? "" : " (" + gl + ")");
+      if (keepGpuRenderer(setting, name, gl)) {
+        gpu_ = std::make_unique<SdlRenderer>(impl_->sdlRenderer, renderer_);
+        Log::info("renderer: gpu, SDL renderer " + what);
+      } else {
+        // A CPU rasteriser behind the GL calls costs more than drawing the frame ourselves.
+        SDL_DestroyRenderer(impl_->sdlRenderer);
+        impl_->sdlRenderer = nullptr;
+        why = "the driver rasterises on the CPU: " + what;
+      }
+    } else {
+      why = std::string("no accelerated SDL renderer: ") + SDL_GetError();
     }
   }
+  if (!gpu_) Log::info("renderer: software (" + why + ")");
   // Frames arrive rasterised at the window's size, so presenting is a copy: SDL's software
   // renderer does it on the window's own framebuffer, without loading GPU drivers.
   if (!impl_->sdlRenderer) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
@@ -205,10 +247,17 @@ void SdlBackend::present(World& world) {
     h = windowHeight();
   }
   if (gpu_) {
-    gpu_->render(world, w, h);
-    SDL_RenderPresent(impl_->sdlRenderer);
-    impl_->exposed = false;
-    ++presented_;
+    // After a present the back buffer's content is undefined: an exposed window draws anew.
+    bool drawn = true;
+    if (impl_->exposed)
+      gpu_->render(world, w, h);
+    else
+      drawn = gpu_->renderIfChanged(world, w, h);
+    if (drawn) {
+      SDL_RenderPresent(impl_->sdlRenderer);
+      impl_->exposed = false;
+      ++presented_;
+    }
   }
   // A frame that would come out as the last one is neither drawn nor presented again.
   const PixelImage* changed = gpu_ ? nullptr : renderer_.renderIfChanged(world, w, h);

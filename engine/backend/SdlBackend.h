@@ -3,14 +3,15 @@
 // same as the last one's is not drawn or presented again; present() then only waits for the next.
 // The reference canvas (1920 x 1080) is scaled to fit the window and letterboxed. The mouse is
 // the primary pointer and touch 0, Escape the back key. present() paces frames to the app's
-// target frame rate (60 when unset). With gpu (or PINYIN_RENDERER=gpu) frames draw through an
-// accelerated SDL_Renderer (SdlRenderer) when SDL gives one; screenshots still come from the
-// software renderer.
+// target frame rate (60 when unset). Frames draw through an accelerated SDL_Renderer
+// (SdlRenderer) as RendererChoice decides, drawWith or PINYIN_RENDERER=auto|gpu|software;
+// screenshots always come from the software renderer.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/RendererChoice.h"
 #include "engine/render/SoftwareRenderer.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class SdlBackend : public Backend {
     int height = 720;
     std::string title = "拼音";
     SoftwareRenderer::Options renderer;
-    bool gpu = false;
+    RendererSetting drawWith = RendererSetting::Auto;  // PINYIN_RENDERER, when set, overrides
   };
 
   // Opens the window, sets the app's screen size to the reference canvas and installs the UI

@@ -47,8 +47,7 @@ void LineRenderer::draw(WorldDrawContext& ctx) const {
     // The rectangle around the segment grown by half the width, its corners fully round.
     Vec2 dir = (b - a) * (1 / len), normal{-dir.y, dir.x};
     float h = width / 2;
-    raster::fillQuad(ctx.frame, {a - dir * h - normal * h, dir * (len + width), normal * width},
-                     lerp(startColor, endColor, t), h);
+    ctx.fillShape({a - dir * h - normal * h, dir * (len + width), normal * width}, lerp(startColor, endColor, t), h);
   };
   const float shown = clamp01(reveal) * total;
   if (shown <= 0) return;

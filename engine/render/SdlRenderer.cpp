@@ -9,6 +9,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,16 +24,6 @@ constexpr float kMaxPanel = 8192;      // pixels a side
 Uint8 to255(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
 SDL_Color sdlColor(Color c) { return {to255(c.r), to255(c.g), to255(c.b), to255(c.a)}; }
-
-bool hasWorldRenderers(World& world) {
-  bool any = false;
-  world.forEachObject([&](SceneObject& o) {
-    if (any || !o.activeInHierarchy()) return;
-    for (const auto& c : o.components())
-      if (auto* r = dynamic_cast<WorldRenderer*>(c.get()); r && r->isActiveAndEnabled()) any = true;
-  });
-  return any;
-}
 
 // Quarter pixels: the key precision of panel shapes.
 int quarter(float v) { return static_cast<int>(std::lround(std::min(v, 1e6f) * 4)); }
@@ -50,7 +41,6 @@ SdlRenderer::~SdlRenderer() {
   free(pictures_);
   free(texts_);
   free(panels_);
-  if (world_.texture) SDL_DestroyTexture(world_.texture);
 }
 
 SDL_Texture* SdlRenderer::upload(const PixelImage& image, SDL_Texture* reuse, int& w, int& h, bool linear) {
@@ -73,9 +63,69 @@ SDL_Texture* SdlRenderer::upload(const PixelImage& image, SDL_Texture* reuse, in
   return reuse;
 }
 
-void SdlRenderer::render(World& world, int width, int height) {
-  ++frame_;
+// Hashes the overlays' drawing calls instead of drawing them.
+class SdlRenderer::OverlayHasher : public SoftwareRenderer::OverlaySink {
+ public:
+  FrameHasher h;
+  bool known = true;
+  void fillPanel(Rect ref, Color color, float radius) override {
+    h.add(1);
+    h.add(ref);
+    h.add(color);
+    h.add(radius);
+  }
+  void drawText(std::string_view text, Rect ref, int fontSize, int alignment, Color color) override {
+    h.add(2);
+    h.add(text);
+    h.add(ref);
+    h.add(fontSize);
+    h.add(alignment);
+    h.add(color);
+  }
+  void drawSprite(const Sprite& sprite, Rect ref, Color tint) override {
+    h.add(3);
+    h.add(&sprite);
+    h.add(sprite.texture.get());
+    h.add(sprite.rect);
+    h.add(ref);
+    h.add(tint);
+    if (dynamic_cast<const RenderTexture*>(sprite.texture.get())) known = false;
+  }
+};
+
+uint64_t SdlRenderer::overlaySignature(int width, int height) {
+  OverlayHasher hasher;
+  reference_.runOverlays(hasher, width, height);
+  return hasher.known ? hasher.h.h : 0;
+}
+
+bool SdlRenderer::renderIfChanged(World& world, int width, int height) {
   drawList_.collect(world, items_);
+  uint64_t sig = 0;
+  if (!hasWorldRenderers(world)) {
+    FrameHasher h;
+    h.add(width);
+    h.add(height);
+    Camera* camera = Camera::main(world);
+    h.add(camera ? camera->background : reference_.options().background);
+    const uint64_t overlays = overlaySignature(width, height);
+    h.add(overlays);
+    if (overlays != 0 && addDrawList(h, items_)) sig = h.h == 0 ? 1 : h.h;
+  }
+  if (sig != 0 && sig == lastSignature_) return false;
+  draw(world, width, height);
+  lastSignature_ = sig;
+  return true;
+}
+
+void SdlRenderer::render(World& world, int width, int height) {
+  drawList_.collect(world, items_);
+  draw(world, width, height);
+  lastSignature_ = 0;
+}
+
+void SdlRenderer::draw(World& world, int width, int height) {
+  ++frame_;
   viewport_ = SoftwareRenderer::viewportFor(width, height);
   const SoftwareRenderer::Options& o = reference_.options();
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -93,7 +143,7 @@ void SdlRenderer::render(World& world, int width, int height) {
   SDL_SetRenderDrawColor(target_, b.r, b.g, b.b, 255);
   SDL_RenderFillRect(target_, &r);
 
-  if (camera && hasWorldRenderers(world)) drawWorldLayer(world);
+  if (camera) drawWorld(world);
 
   for (const UiDrawItem& item : items_) {
     if (auto* image = dynamic_cast<Image*>(item.graphic))
@@ -110,21 +160,68 @@ void SdlRenderer::render(World& world, int width, int height) {
   if (frame_ % 60 == 0) sweep();
 }
 
-void SdlRenderer::drawWorldLayer(World& world) {
-  // World renderers draw on the CPU into a transparent layer laid over the background.
+void SdlRenderer::drawWorld(World& world) {
   Camera* camera = Camera::main(world);
-  worldFrame_.width = viewport_.width;
-  worldFrame_.height = viewport_.height;
-  worldFrame_.rgba.assign(static_cast<size_t>(viewport_.width) * static_cast<size_t>(viewport_.height) * 4, 0);
   Vec2 screen = world.app().screenSize(), ref = viewport_.reference;
   Vec2 toRef{screen.x > 0 ? ref.x / screen.x : 1, screen.y > 0 ? ref.y / screen.y : 1};
   drawWorldRenderers(
-      world, *camera, worldFrame_, [&](Vec2 s) { return viewport_.toPixels(s * toRef); }, toRef.y * viewport_.scale,
-      reference_.options().bilinear);
-  world_.texture = upload(worldFrame_, world_.texture, world_.width, world_.height, false);
-  if (!world_.texture) return;
-  SDL_Rect all{0, 0, world_.width, world_.height};
-  SDL_RenderCopy(target_, world_.texture, nullptr, &all);
+      world, *camera, noFrame_, [&](Vec2 s) { return viewport_.toPixels(s * toRef); }, toRef.y * viewport_.scale,
+      reference_.options().bilinear, this);
+}
+
+void SdlRenderer::drawPicture(const raster::Quad& q, const Sprite& sprite, const Sprite::Pixels& pixels, Color tint) {
+  if (tint.a <= 0 || !pixels.image || !pixels.image->valid()) return;
+  if (const Cached* c = pictureTexture(sprite, pixels)) quad(c->texture, c->width, c->height, q, pixels.rect, tint);
+}
+
+void SdlRenderer::fillShape(const raster::Quad& q, Color color, float radius) {
+  // The shape's outline half a pixel in (full cover) and half a pixel out (none): the cover
+  // ramps across the pixel at the edge as the software renderer's distance does.
+  float w = q.ex.length(), h = q.ey.length();
+  if (w <= 0 || h <= 0 || color.a <= 0) return;
+  const float r = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+  const float hx = w / 2 - r, hy = h / 2 - r;
+  const Vec2 ux = q.ex * (1 / w), uy = q.ey * (1 / h);
+  const Vec2 centre = q.origin + q.ex * 0.5f + q.ey * 0.5f;
+  const int arc = std::clamp(static_cast<int>(std::ceil(std::sqrt(r + 0.5f) * 2)), 1, 16);
+  const int ring = 4 * (arc + 1);
+  SDL_Color c = sdlColor(color);
+  SDL_Color inner = c, outer = c;
+  // A shape thinner than a pixel never covers one fully.
+  inner.a = to255(color.a * std::min(1.0f, 0.5f + std::min(w, h) / 2));
+  outer.a = 0;
+  vertices_.clear();
+  indices_.clear();
+  vertices_.push_back({{centre.x, centre.y}, inner, {0, 0}});
+  // The contour at distance d from the edge: the corner arcs' radius is r + d; below zero the
+  // corners are sharp and the box shrinks by the rest.
+  auto contour = [&](float d, SDL_Color colour) {
+    float rr = r + d, bx = hx, by = hy;
+    if (rr < 0) {
+      bx = std::max(0.0f, hx + rr);
+      by = std::max(0.0f, hy + rr);
+      rr = 0;
+    }
+    static constexpr float kSigns[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    for (int k = 0; k < 4; ++k) {
+      const float sx = kSigns[k][0], sy = kSigns[k][1];
+      for (int i = 0; i <= arc; ++i) {
+        const float a = (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(arc)) * 1.5707964f;
+        const float lx = sx * bx + rr * std::cos(a), ly = sy * by + rr * std::sin(a);
+        const Vec2 p = centre + ux * lx + uy * ly;
+        vertices_.push_back({{p.x, p.y}, colour, {0, 0}});
+      }
+    }
+  };
+  contour(-0.5f, inner);
+  contour(0.5f, outer);
+  for (int i = 0; i < ring; ++i) {
+    const int a = 1 + i, b = 1 + (i + 1) % ring, oa = a + ring, ob = b + ring;
+    indices_.insert(indices_.end(), {0, a, b, a, oa, ob, a, ob, b});
+  }
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(target_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
 }
 
 void SdlRenderer::quad(SDL_Texture* texture, int tw, int th, const raster::Quad& q, Rect src, Color color) {
@@ -192,6 +289,15 @@ void SdlRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tin
   }
   Sprite::Pixels px = sprite.pixelsFor(w, h);
   if (!px.image || !px.image->valid()) return;
+  const Cached* c = pictureTexture(sprite, px);
+  if (!c) return;
+  Rect src = px.rect;
+  q.ex = q.ex * fill;
+  src.width *= fill;
+  quad(c->texture, c->width, c->height, q, src, tint);
+}
+
+const SdlRenderer::Cached* SdlRenderer::pictureTexture(const Sprite& sprite, const Sprite::Pixels& px) {
   const bool live = dynamic_cast<const RenderTexture*>(sprite.texture.get()) != nullptr;  // painted as it shows
   Cached& c = pictures_[px.image];
   std::shared_ptr<const void> owner =
@@ -204,11 +310,7 @@ void SdlRenderer::drawSpriteQuad(const Sprite& sprite, raster::Quad q, Color tin
     c.data = px.image->rgba.data();
   }
   c.used = frame_;
-  if (!c.texture) return;
-  Rect src = px.rect;
-  q.ex = q.ex * fill;
-  src.width *= fill;
-  quad(c.texture, c.width, c.height, q, src, tint);
+  return c.texture ? &c : nullptr;
 }
 
 void SdlRenderer::drawTextQuad(std::string_view text, raster::Quad q, int pixelSize, int alignment, Color color,

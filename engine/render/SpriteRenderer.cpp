@@ -11,6 +11,21 @@
 
 namespace engine {
 
+void WorldDrawContext::drawPicture(const raster::Quad& q, const Sprite& sprite, const Sprite::Pixels& pixels,
+                                   Color tint) const {
+  if (canvas)
+    canvas->drawPicture(q, sprite, pixels, tint);
+  else if (pixels.image)
+    raster::drawImage(frame, q, *pixels.image, pixels.rect, tint, bilinear);
+}
+
+void WorldDrawContext::fillShape(const raster::Quad& q, Color color, float radius) const {
+  if (canvas)
+    canvas->fillShape(q, color, radius);
+  else
+    raster::fillQuad(frame, q, color, radius);
+}
+
 void SpriteRenderer::localCorners(Vec2 out[4]) const {
   float w = 0, h = 0;
   Vec2 pivot{0.5f, 0.5f};
@@ -41,11 +56,11 @@ void SpriteRenderer::draw(WorldDrawContext& ctx) const {
   Vec2 ex = ur - ul, ey = ll - ul;
   Sprite::Pixels pixels = sprite->pixelsFor(ex.length(), ey.length());
   if (!pixels.image) return;
-  raster::drawImage(ctx.frame, {ul, ex, ey}, *pixels.image, pixels.rect, color, ctx.bilinear);
+  ctx.drawPicture({ul, ex, ey}, *sprite, pixels, color);
 }
 
 void drawWorldRenderers(World& world, const Camera& camera, PixelImage& frame, std::function<Vec2(Vec2)> screenToPixels,
-                        float pixelsPerScreenPixel, bool bilinear) {
+                        float pixelsPerScreenPixel, bool bilinear, WorldCanvas* canvas) {
   struct Item {
     WorldRenderer* renderer;
     size_t order;
@@ -64,7 +79,7 @@ void drawWorldRenderers(World& world, const Camera& camera, PixelImage& frame, s
   Vec2 screen = world.app().screenSize();
   float unitsToScreen = camera.orthographicSize > 0 ? screen.y / (2 * camera.orthographicSize) : 0;
   WorldDrawContext ctx{frame, [&](Vec3 p) { return screenToPixels(camera.worldToScreenPoint(p).xy()); },
-                       unitsToScreen * pixelsPerScreenPixel, bilinear};
+                       unitsToScreen * pixelsPerScreenPixel, bilinear, canvas};
   for (auto& it : items) world.guard(it.renderer->typeName() + ".draw", [&] { it.renderer->draw(ctx); });
 }
 

@@ -9,18 +9,33 @@
 
 #include "engine/core/Component.h"
 #include "engine/media/PixelImage.h"
+#include "engine/render/Raster.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
 class Camera;
 
-// Where a world renderer draws: the frame and the mapping of world points to its pixels.
+// Another backend's drawing calls for world renderers, in frame pixels (y down).
+class WorldCanvas {
+ public:
+  virtual ~WorldCanvas() = default;
+  // sprite's pixels (as pixelsFor gave them) over the quad, times tint.
+  virtual void drawPicture(const raster::Quad& q, const Sprite& sprite, const Sprite::Pixels& pixels, Color tint) = 0;
+  // The quad filled, edges anti-aliased, corners rounded with radius pixels.
+  virtual void fillShape(const raster::Quad& q, Color color, float radius) = 0;
+};
+
+// Where a world renderer draws: the frame (or a canvas) and the mapping of world points to its pixels.
 struct WorldDrawContext {
   PixelImage& frame;
   std::function<Vec2(Vec3)> toPixels;  // world point -> frame pixels (y down)
   float pixelsPerUnit = 1;             // frame pixels per world unit
   bool bilinear = true;
+  WorldCanvas* canvas = nullptr;  // when set, drawing goes there instead of the frame
+
+  void drawPicture(const raster::Quad& q, const Sprite& sprite, const Sprite::Pixels& pixels, Color tint) const;
+  void fillShape(const raster::Quad& q, Color color, float radius) const;
 };
 
 class WorldRenderer : public Component {
@@ -46,8 +61,8 @@ class SpriteRenderer : public WorldRenderer {
 
 // Draws every active world renderer of the world through camera onto frame. screenToPixels maps
 // the camera's screen points (worldToScreenPoint) to frame pixels, which are pixelsPerScreenPixel
-// times larger.
+// times larger. With a canvas they draw through it instead.
 void drawWorldRenderers(World& world, const Camera& camera, PixelImage& frame, std::function<Vec2(Vec2)> screenToPixels,
-                        float pixelsPerScreenPixel, bool bilinear);
+                        float pixelsPerScreenPixel, bool bilinear, WorldCanvas* canvas = nullptr);
 
 }  // namespace engine
