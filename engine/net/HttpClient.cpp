@@ -112,6 +112,7 @@ struct Job {
 
   int sink = -1;                           // the body file, when the request streams to one
   std::unique_ptr<FileFollower> follower;  // hashes the file's bytes and starts their write-back
+  std::vector<char> staged;                // body bytes gathered for one larger write
   bool resume = false;
   uint64_t kept = 0;  // bytes the file held when a resumed download started
   uint64_t resumedFrom = 0;
@@ -157,7 +158,7 @@ struct Job {
     bytes.clear();
     bodyStarted = false;
     toFile = false;
-    if (sink && !resume && sinkBytes > 0) truncateSink();
+    if (sink >= 0 && !resume && (sinkBytes > 0 || !staged.empty())) truncateSink();
   }
 
   void addHeaderLine(std::string_view line) {
@@ -184,6 +185,7 @@ struct Job {
 
   void truncateSink() {
     follower.reset();
+    staged.clear();
     if (::ftruncate(sink, 0) == 0) ::lseek(sink, 0, SEEK_SET);
     sinkBytes = 0;
   }
@@ -210,7 +212,7 @@ struct Job {
 
   bool writeBody(const char* data, size_t n) {
     if (!bodyStarted) startBody();
-    const uint64_t have = toFile ? sinkBytes : bytes.size();
+    const uint64_t have = toFile ? sinkBytes + staged.size() : bytes.size();
     if (maxBodyBytes > 0 && have + n > maxBodyBytes) {
       tooLarge = true;
       std::vector<uint8_t>().swap(bytes);
@@ -221,6 +223,16 @@ struct Job {
       bytes.insert(bytes.end(), data, data + n);
       return true;
     }
+    // Small pieces are gathered: one write per kStaged bytes costs less than one per piece.
+    constexpr size_t kStaged = 256u << 10;
+    if (staged.size() + n > kStaged && !flushStaged()) return false;
+    if (n >= kStaged) return writeOut(data, n);
+    if (staged.capacity() < kStaged) staged.reserve(kStaged);
+    staged.insert(staged.end(), data, data + n);
+    return true;
+  }
+
+  bool writeOut(const char* data, size_t n) {
     for (size_t at = 0; at < n;) {
       const ssize_t w = ::write(sink, data + at, n - at);
       if (w < 0 && errno == EINTR) continue;
@@ -232,21 +244,29 @@ struct Job {
     return true;
   }
 
-  // Makes the file durable and, for a body that arrived whole, takes its digest (the follower
-  // hashes on while the flush runs). False when the file could not be read back.
-  bool finishFile(bool whole) {
-    if (sink < 0) return true;
-    ::fsync(sink);
-    bool ok = true;
-    if (whole && follower && toFile) {
+  bool flushStaged() {
+    if (staged.empty()) return true;
+    const bool ok = writeOut(staged.data(), staged.size());
+    staged.clear();
+    return ok;
+  }
+
+  // Writes what is gathered, makes the file durable and, for a body that arrived whole, takes
+  // its digest (the follower hashes on while the flush runs). An error text, or "".
+  std::string finishFile(bool whole) {
+    if (sink < 0) return {};
+    std::string err;
+    if (!flushStaged()) err = "cannot write the downloaded file";
+    if (::fsync(sink) != 0 && err.empty()) err = "cannot flush the downloaded file";
+    if (whole && err.empty() && follower && toFile) {
       auto hex = follower->finish();
-      ok = hex.has_value();
-      if (ok && wantDigest) sha256 = std::move(*hex);
+      if (!hex) err = "cannot read back the downloaded file";
+      if (hex && wantDigest) sha256 = std::move(*hex);
     }
     follower.reset();
     ::close(sink);
     sink = -1;
-    return ok;
+    return err;
   }
 
   void finishDigest() {
@@ -549,8 +569,8 @@ void HttpMulti::complete(Job& job, CURLcode result) {
   }
   // An empty 200 to a resumed request: the whole body is nothing.
   if (job.resume && !job.bodyStarted && job.status == 200 && job.error.empty()) job.startBody();
-  if (!job.finishFile(job.error.empty()) && job.error.empty()) {
-    job.error = "cannot read back the downloaded file";
+  if (std::string err = job.finishFile(job.error.empty()); !err.empty() && job.error.empty()) {
+    job.error = std::move(err);
     job.failure = HttpFailure::Other;
   }
   job.finishDigest();
