@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/backend/RendererChoice.h"
 #include "engine/media/PixelImage.h"
 #include "engine/platform/Files.h"
 
@@ -61,11 +62,11 @@ struct WindowRun {
   ~WindowRun() { fs::remove_all(work); }
   std::string file(const char* name) const { return (work / name).string(); }
   std::string log() const { return engine::files::readText(work / "log.txt"); }
-  // Runs the app on a script; the exit status.
-  int run(const std::string& script) const {
+  // Runs the app on a script, with env's variables (NAME=value ...) when given; the exit status.
+  int run(const std::string& script, const std::string& env = "") const {
     std::ofstream(work / "run.script") << script;
-    std::string cmd = std::string(PINYIN_BINARY_DIR) + "/app/pinyin --data " + file("data") + " --script " +
-                      file("run.script") + " > " + file("log.txt") + " 2>&1";
+    std::string cmd = (env.empty() ? "" : env + " ") + std::string(PINYIN_BINARY_DIR) + "/app/pinyin --data " +
+                      file("data") + " --script " + file("run.script") + " > " + file("log.txt") + " 2>&1";
     return std::system(cmd.c_str());
   }
 };
@@ -78,6 +79,9 @@ TEST(WindowApp, ReachesWelcomeAndTheMapWithReadableLabels) {
              "wait 3.5", "expect scene pinyin_map", "screenshot " + w.file("map.png")}));
   ASSERT_EQ(rc, 0) << w.log();
   EXPECT_EQ(w.log().find("running headless"), std::string::npos);
+  if (!std::getenv("PINYIN_RENDERER") && !engine::hasRenderNode()) {
+    EXPECT_NE(w.log().find("renderer: software (no GPU render node)"), std::string::npos) << w.log();
+  }
 
   for (const char* shot : {"welcome.png", "map.png"}) {
     auto img = load(w.work / shot);
@@ -143,6 +147,23 @@ TEST(WindowApp, ExitDialogIsInTheWindowAndItsButtonsClick) {
       EXPECT_GT(n, 30) << p.name;
   }
   EXPECT_EQ(pixelsOfColour(shot, 0.0f, 0.0f, 0.2f, 0.2f, 0xFFF4D6), 0) << "the box reaches the corner";
+}
+
+// Asked for the GPU renderer, the window draws through the SDL renderer SDL gives (Mesa's
+// llvmpipe under the virtual display) and the app runs and quits cleanly, leak checks included.
+TEST(WindowApp, DrawsThroughTheSdlRendererWhenAsked) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs the suite under xvfb-run)";
+  WindowRun w("gpu");
+  const std::string panel = "GLOBAL_DATA/outApp/Panel";
+  int rc = w.run(lines({"wait 1", "expect scene Welcome", "load pinyin_map \"\" true \"\"", "wait 2",
+                        "expect scene pinyin_map", "key back", "wait 0.5", "expect active " + panel,
+                        "click " + panel + "/box/goOut", "wait 0.2", "expect quit"}),
+                 "PINYIN_RENDERER=gpu");
+  ASSERT_EQ(rc, 0) << w.log();
+  const std::string log = w.log();
+  if (log.find("renderer: software (no accelerated SDL renderer") != std::string::npos)
+    GTEST_SKIP() << "SDL has no accelerated renderer here";
+  EXPECT_NE(log.find("renderer: gpu, SDL renderer "), std::string::npos) << log;
 }
 
 }  // namespace
