@@ -390,27 +390,29 @@ inline void premultipliedSample(uint8_t* o, const uint8_t* ra, const uint8_t* rb
   o[3] = static_cast<uint8_t>(a);
 }
 
+// 16-bit lanes: every product and sum below stays under 65536.
+inline uint16_t mul255(uint16_t a, uint16_t b) {
+  const uint16_t x = static_cast<uint16_t>(a * b + 128);
+  return static_cast<uint16_t>((x + (x >> 8)) >> 8);
+}
+
 // Premultiplied source over straight destination (colours mix as over an opaque one, as blend
 // does); n pixels.
 void overPremultiplied(uint8_t* __restrict d, const uint8_t* __restrict s, int n) {
   for (int i = 0; i < n * 4; i += 4) {
-    const uint32_t ia = 255u - s[i + 3];
-    d[i + 0] = static_cast<uint8_t>(s[i + 0] + div255(d[i + 0] * ia));
-    d[i + 1] = static_cast<uint8_t>(s[i + 1] + div255(d[i + 1] * ia));
-    d[i + 2] = static_cast<uint8_t>(s[i + 2] + div255(d[i + 2] * ia));
-    d[i + 3] = static_cast<uint8_t>(s[i + 3] + div255(d[i + 3] * ia));
+    const uint16_t ia = static_cast<uint16_t>(255 - s[i + 3]);
+    for (int k = 0; k < 4; ++k) d[i + k] = static_cast<uint8_t>(s[i + k] + mul255(d[i + k], ia));
   }
 }
 
-// The same with the source times a tint: m colour factors (tint colour times alpha, 0..65536),
-// ta the alpha factor (0..256).
-void overTinted(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint32_t m[3], uint32_t ta) {
+// The same with the source times a tint: m the colour and alpha factors (tint colour times
+// alpha, and alpha; 0..256).
+void overTinted(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t m[4]) {
   for (int i = 0; i < n * 4; i += 4) {
-    const uint32_t a = (s[i + 3] * ta + 128) >> 8, ia = 255 - a;
-    d[i + 0] = static_cast<uint8_t>(((s[i + 0] * m[0]) >> 16) + div255(d[i + 0] * ia));
-    d[i + 1] = static_cast<uint8_t>(((s[i + 1] * m[1]) >> 16) + div255(d[i + 1] * ia));
-    d[i + 2] = static_cast<uint8_t>(((s[i + 2] * m[2]) >> 16) + div255(d[i + 2] * ia));
-    d[i + 3] = static_cast<uint8_t>(a + div255(d[i + 3] * ia));
+    const uint16_t a = static_cast<uint16_t>((s[i + 3] * m[3] + 128) >> 8), ia = static_cast<uint16_t>(255 - a);
+    for (int k = 0; k < 3; ++k)
+      d[i + k] = static_cast<uint8_t>(static_cast<uint16_t>((s[i + k] * m[k]) >> 8) + mul255(d[i + k], ia));
+    d[i + 3] = static_cast<uint8_t>(a + mul255(d[i + 3], ia));
   }
 }
 
@@ -492,8 +494,10 @@ void drawScaled(PixelImage& dst, const ScaledPicture& p, int ox, int oy, Color t
   if (box.empty()) return;
   auto fixed = [](float v) { return static_cast<uint32_t>(std::lround(clamp01(v) * 256)); };
   const uint32_t ta = fixed(tint.a);
-  const uint32_t m[3] = {fixed(tint.r) * ta, fixed(tint.g) * ta, fixed(tint.b) * ta};
-  const bool plain = m[0] == 65536 && m[1] == 65536 && m[2] == 65536;
+  const uint16_t m[4] = {static_cast<uint16_t>((fixed(tint.r) * ta) >> 8),
+                         static_cast<uint16_t>((fixed(tint.g) * ta) >> 8),
+                         static_cast<uint16_t>((fixed(tint.b) * ta) >> 8), static_cast<uint16_t>(ta)};
+  const bool plain = m[0] == 256 && m[1] == 256 && m[2] == 256 && m[3] == 256;
   for (int y = box.y0; y < box.y1; ++y) {
     const int r = y - top;
     const uint8_t* srow = p.rgba.data() + static_cast<size_t>(r) * static_cast<size_t>(p.width) * 4;
@@ -505,7 +509,7 @@ void drawScaled(PixelImage& dst, const ScaledPicture& p, int ox, int oy, Color t
       const uint8_t* sp = srow + static_cast<size_t>(x0 - left) * 4;
       uint8_t* dp = drow + static_cast<size_t>(x0) * 4;
       if (!plain)
-        overTinted(dp, sp, x1 - x0, m, ta);
+        overTinted(dp, sp, x1 - x0, m);
       else if (run.opaque)
         std::memcpy(dp, sp, static_cast<size_t>(x1 - x0) * 4);
       else
