@@ -2,7 +2,9 @@
 // rename, version file) from the reference server on loopback, beside `curl -o` of the same file.
 // The app's frames run at 60 per second as in the window (each frame steps the world, then waits
 // out the rest of its 1/60 s). Prints both throughputs, their ratio, the longest frame during the
-// install and the peak memory growth.
+// install and the peak memory growth. Beyond what curl does, the install first fetches the version
+// file, hashes every byte (SHA-256), flushes the file to disk and writes the version file before
+// renaming the package into place; nothing is extracted.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
