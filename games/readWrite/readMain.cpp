@@ -74,7 +74,8 @@ void readMain::showReadItem(int index) {
   readSp = spriteOf(item);
   auto* s = item->getComponent<read::saveSound>();
   readAd = s ? s->zmSound : nullptr;
-  refreshReadPanel();
+  // The buttons follow every move: no previous on the first letter, no next on the last.
+  refreshPrevNextButton();
 }
 
 void readMain::getReadPrev() {

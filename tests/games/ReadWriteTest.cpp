@@ -189,6 +189,27 @@ TEST_F(ReadPageTest, PrevAndNextStopAtTheEnds) {
   EXPECT_EQ(picture_->sprite, itemSprite(2));
 }
 
+// After every move the buttons show for where the popup now is.
+TEST_F(ReadPageTest, PrevAndNextFollowEveryMove) {
+  openItem(0);
+  struct Case {
+    const char* button;
+    int index;
+    bool prev, next;
+  } cases[] = {{"next", 1, true, true}, {"next", 2, true, false}, {"next", 2, true, false},
+               {"prev", 1, true, true}, {"prev", 0, false, true}, {"prev", 0, false, true}};
+  for (auto& c : cases) {
+    if (std::string(c.button) == "next")
+      main_->getReadNext();
+    else
+      main_->getReadPrev();
+    EXPECT_EQ(main_->readIndex, c.index) << c.button;
+    EXPECT_EQ(prev_->activeSelf(), c.prev) << c.button << " to " << c.index;
+    EXPECT_EQ(next_->activeSelf(), c.next) << c.button << " to " << c.index;
+    EXPECT_EQ(picture_->sprite, itemSprite(c.index));
+  }
+}
+
 TEST_F(ReadPageTest, PlayRestartsTheCurrentClip) {
   openItem(1);
   main_->startPlayAudio(main_->readAd);
