@@ -190,7 +190,9 @@ SqliteStore::~SqliteStore() = default;
 
 std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() {
   auto conn = std::make_unique<Connection>(path_);
-  conn->exec("PRAGMA synchronous = NORMAL");
+  // A reply to a write means it is on disk: each commit syncs the log (one sync serves a
+  // whole batch of uploads), so a power cut loses nothing that was answered.
+  conn->exec("PRAGMA synchronous = FULL");
   conn->exec("PRAGMA foreign_keys = ON");
   return conn;
 }
@@ -291,14 +293,21 @@ void SqliteStore::saveProgressThen(std::string openid, std::string progress, std
 void SqliteStore::commitUploads(std::vector<ProgressWrite *> &batch) {
   std::lock_guard lock(writeMutex_);
   Connection &db = *writer_;
-  db.exec("BEGIN IMMEDIATE");
+  db.query("BEGIN IMMEDIATE").run();
   try {
     for (ProgressWrite *write : batch) {
-      auto q = db.query("UPDATE users SET star = ?2 WHERE openid = ?1 RETURNING id");
-      q.bind(1, write->openid).bind(2, write->star);
-      if (!q.step()) continue;  // no such user: nothing changed for this one
-      std::int64_t userId = q.integer(0);
-      q.run();
+      std::int64_t userId = 0;
+      bool starChanged = false;
+      {
+        auto q = db.query("SELECT id, star FROM users WHERE openid = ?1");
+        q.bind(1, write->openid);
+        if (!q.step()) continue;  // no such user: nothing changed for this one
+        userId = q.integer(0);
+        starChanged = q.integer(1) != write->star;
+      }
+      // The star total changes far less often than the progress: its row and index entry
+      // are written only then.
+      if (starChanged) db.query("UPDATE users SET star = ?2 WHERE id = ?1").bind(1, userId).bind(2, write->star).run();
       db.query(
             "INSERT INTO progress (user_id, progress, updated_at) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (user_id) DO UPDATE SET progress = excluded.progress, updated_at = excluded.updated_at")
@@ -308,7 +317,7 @@ void SqliteStore::commitUploads(std::vector<ProgressWrite *> &batch) {
           .run();
       write->saved = true;
     }
-    db.exec("COMMIT");
+    db.query("COMMIT").run();
   } catch (...) {
     db.rollback();
     for (ProgressWrite *write : batch) write->saved = false;

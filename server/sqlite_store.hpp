@@ -2,7 +2,7 @@
 // SQLite storage: one WAL-mode database file. Reads run on connections of their own, in
 // parallel; writes go through one writer connection, and progress uploads that arrive
 // together are stored in one transaction on the upload writer thread, each caller told
-// once its write committed.
+// once its write committed and synced to disk.
 #include <memory>
 #include <mutex>
 #include <vector>
