@@ -238,7 +238,7 @@ void microContrl::stopRecorder() {
   if (empty) return;
   recorder.stop();
   closeMicro();
-  if (auto* sdk = mySdk::instance.get()) sdk->voicePause();
+  if (auto* sdk = mySdk::instance.get()) sdk->voiceRelease(&object());
   clearRecording();
 }
 
@@ -250,7 +250,7 @@ void microContrl::next() {
   closeMicro();
   auto* sdk = mySdk::instance.get();
   if (!sdk || !sdk->hasHost()) engine::Log::warning("停止录音失败");
-  if (sdk) sdk->voicePause();
+  if (sdk) sdk->voiceRelease(&object());
   clearRecording();
 }
 

@@ -45,11 +45,30 @@ void mySdk::voiceStart(engine::SceneObject* g) {
     engine::Log::warning("安卓sdk未初始化");
     return;
   }
-  voiceReceiver_ = g;
+  if (g) {
+    std::erase_if(voiceHolders_, [g](const engine::Ref<engine::SceneObject>& h) { return h.get() == g; });
+    voiceHolders_.emplace_back(g);
+    lastOpener_ = g;
+  }
   callHost("androidRecorderStart", {object().name()});
 }
 
-void mySdk::voicePause() { callHost("androidRecorderPause"); }
+void mySdk::voicePause() {
+  voiceHolders_.clear();
+  callHost("androidRecorderPause");
+}
+
+bool mySdk::pruneVoiceHolders() {
+  std::erase_if(voiceHolders_, [](const engine::Ref<engine::SceneObject>& h) { return !h; });
+  return !voiceHolders_.empty();
+}
+
+void mySdk::voiceRelease(engine::SceneObject* g) {
+  if (!jo_) return;  // nothing was opened
+  std::erase_if(voiceHolders_, [g](const engine::Ref<engine::SceneObject>& h) { return h.get() == g; });
+  if (!pruneVoiceHolders()) callHost("androidRecorderPause");
+}
+
 void mySdk::showAndroidToast(std::string text) { callHost("showAndroidToast", {text}); }
 void mySdk::initPermission(int n) { callHost("initPermission", {std::to_string(n)}); }
 void mySdk::HWupdateApp() { callHost("checkUpdate"); }
@@ -57,7 +76,8 @@ void mySdk::installApk(std::string path) { callHost("installApk", {path}); }
 void mySdk::ouApp() { world().app().quit(); }
 
 void mySdk::voiceCallback(std::string level) {
-  if (auto* g = voiceReceiver_.get()) world().sendMessage(*g, "voiceChange", level);
+  engine::SceneObject* to = pruneVoiceHolders() ? voiceHolders_.back().get() : lastOpener_.get();
+  if (to) world().sendMessage(*to, "voiceChange", level);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The bridge to the platform host: sign-in, recorder, toasts, permissions, installs.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -13,8 +14,14 @@ class mySdk : public engine::Component {
   void start() override;
 
   void login(int kind);
+  // Opens the microphone for g. Level reports go to the object that opened it last among those
+  // still holding it, and while nobody holds it to the last opener; the host recorder runs while
+  // anyone holds it.
   void voiceStart(engine::SceneObject* g);
+  // Ends every hold and pauses the host recorder.
   void voicePause();
+  // Ends g's hold (a destroyed object's hold ends by itself); the recorder pauses once nobody holds it.
+  void voiceRelease(engine::SceneObject* g);
   void showAndroidToast(std::string text);
   void initPermission(int n);
   void HWupdateApp();
@@ -38,7 +45,11 @@ class mySdk : public engine::Component {
  private:
   bool callHost(const std::string& method, const std::vector<std::string>& args = {});
   bool jo_ = false;
-  engine::Ref<engine::SceneObject> voiceReceiver_;
+  // Drops holders that are gone; true when someone still holds the microphone.
+  bool pruneVoiceHolders();
+  // Holders of the microphone, the one that opened it last at the back.
+  std::vector<engine::Ref<engine::SceneObject>> voiceHolders_;
+  engine::Ref<engine::SceneObject> lastOpener_;
 };
 
 }  // namespace pinyin

@@ -46,7 +46,7 @@ TEST_F(HostBridgeTest, CallsReachTheHostWithTheirArguments) {
   }
 }
 
-TEST_F(HostBridgeTest, LevelReportsGoToTheLastVoiceStartReceiverWhileItLives) {
+TEST_F(HostBridgeTest, LevelReportsGoToTheNewestLivingVoiceStartReceiver) {
   world().registry().add<VoiceSink>("VoiceSink").method("voiceChange", &VoiceSink::voiceChange);
   boot();
   step(2);
@@ -65,8 +65,8 @@ TEST_F(HostBridgeTest, LevelReportsGoToTheLastVoiceStartReceiverWhileItLives) {
   world().destroy(&second->object());
   step(1);
   host_->send("mySdk", "voiceCallback", "70");
-  step(1);  // no receiver any more: nothing happens
-  EXPECT_TRUE(first->reports.empty());
+  step(1);  // the earlier receiver still holds the microphone
+  EXPECT_EQ(first->reports, std::vector<std::string>{"70"});
 }
 
 TEST(HostBridgeNoHost, CallsOnlyLog) {

@@ -11,6 +11,7 @@
 #include "games/readWrite/main.h"
 #include "games/readWrite/read/microCallback.h"
 #include "games/readWrite/readMain.h"
+#include "lesson/microContrl.h"
 #include "support/AppFixture.h"
 
 namespace pinyin::test {
@@ -97,6 +98,53 @@ TEST_F(ReadWriteTest, MeterStandsAtTheReportedLevel) {
     EXPECT_NEAR(anim->normalizedTime(), k.t, 1e-6) << k.report;
   }
   (void)cb;
+}
+
+// The meter opened the microphone first; a read-aloud borrows it and gives it back, so the meter
+// follows the level again and the host recorder keeps running until the meter goes away.
+TEST_F(ReadWriteTest, MeterFollowsTheLevelAgainAfterAReadAloud) {
+  boot();
+  step(2);
+  auto* holder = world().createObject("meter");
+  auto* anim = world().createObject("map", holder)->addComponent<engine::Animator>();
+  engine::AnimatorController c;
+  c.states.push_back({});
+  c.states.back().name = "level";
+  c.states.back().length = 2;
+  anim->setController(c);
+  holder->addComponent<readWrite::read::microCallback>();
+  auto* readAloud = world().createObject("micro")->addComponent<readWrite::read::openMicro>();
+  step(2);
+  auto level = [&](const char* report) {
+    host_->send("mySdk", "voiceCallback", report);
+    step(1);
+  };
+  level("80");
+  EXPECT_NEAR(anim->normalizedTime(), 0.5, 1e-6);
+
+  auto* mic = microContrl::instance.get();
+  ASSERT_TRUE(mic);
+  readAloud->onBtnClick();
+  host_->send("Micro", "TostarRecoder");
+  step(1);
+  ASSERT_TRUE(mic->isRecording);
+  for (const char* r : {"72", "75", "80", "66", "75", "78"}) level(r);
+  EXPECT_EQ(mic->Micro_num, 6);  // the read-aloud hears the reports while it listens
+  host_->clearCalls();
+  advance(5.2);
+  ASSERT_FALSE(mic->isRecording);
+  EXPECT_TRUE(log_->contains("录音停止"));
+  EXPECT_FALSE(host_->called("androidRecorderPause"));  // the meter still holds the microphone
+
+  level("130");
+  EXPECT_NEAR(anim->normalizedTime(), 1.0, 1e-6);
+  level("30");
+  EXPECT_NEAR(anim->normalizedTime(), 0.0, 1e-6);
+  EXPECT_EQ(mic->Micro_num, 0);
+
+  world().destroy(holder);
+  step(1);
+  EXPECT_TRUE(host_->called("androidRecorderPause"));
 }
 
 }  // namespace pinyin::test

@@ -22,6 +22,10 @@ void microCallback::start() {
   startRoutine(askForReports());
 }
 
+void microCallback::onDestroy() {
+  if (auto* sdk = mySdk::instance.get()) sdk->voiceRelease(&object());
+}
+
 engine::Routine microCallback::askForReports() {
   engine::Log::info("invoke");
   try {

@@ -17,6 +17,8 @@ class microCallback : public engine::Component {
   engine::Ref<engine::SceneObject> map;
 
   void start() override;
+  // Lets go of the microphone the meter opened.
+  void onDestroy() override;
   // Level reports from the host bridge arrive under this name.
   void voiceChange(std::string report) { voiceCallback(std::move(report)); }
   void voiceCallback(std::string val);
