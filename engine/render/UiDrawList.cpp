@@ -100,8 +100,10 @@ void UiDrawListBuilder::collect(World& world, std::vector<UiDrawItem>& out) {
   // Groups by sorting order (stable), then each group's items in hierarchy order.
   b.order.resize(b.groups.size());
   for (size_t i = 0; i < b.order.size(); ++i) b.order[i] = i;
-  std::stable_sort(b.order.begin(), b.order.end(), [&](size_t x, size_t y) {
-    return b.groups[x].canvas->sortingOrder < b.groups[y].canvas->sortingOrder;
+  // Ties broken by group index: the stable order without stable_sort's temporary buffer.
+  std::sort(b.order.begin(), b.order.end(), [&](size_t x, size_t y) {
+    int ox = b.groups[x].canvas->sortingOrder, oy = b.groups[y].canvas->sortingOrder;
+    return ox != oy ? ox < oy : x < y;
   });
   b.start.assign(b.groups.size() + 1, 0);  // input offsets per group
   for (const auto& it : b.items) ++b.start[it.group + 1];
