@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Raster.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRaycaster.h"
@@ -263,7 +264,9 @@ void SdlBackend::present(World& world) {
   const PixelImage* changed = gpu_ ? nullptr : renderer_.renderIfChanged(world, w, h);
   if (!gpu_ && (changed || impl_->exposed)) {
     const PixelImage& frame = renderer_.frame();
+    bool whole = impl_->exposed || !changed;
     if (!impl_->texture || impl_->textureW != w || impl_->textureH != h) {
+      whole = true;
       if (impl_->texture) SDL_DestroyTexture(impl_->texture);
       impl_->texture = SDL_CreateTexture(impl_->sdlRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
       impl_->textureW = w;
@@ -271,7 +274,18 @@ void SdlBackend::present(World& world) {
       if (!impl_->texture) Log::error(std::string("SDL texture: ") + SDL_GetError());
     }
     if (impl_->texture && frame.valid() && frame.width == w && frame.height == h) {
-      SDL_UpdateTexture(impl_->texture, nullptr, frame.rgba.data(), frame.width * 4);
+      if (whole) {
+        SDL_UpdateTexture(impl_->texture, nullptr, frame.rgba.data(), frame.width * 4);
+      } else {
+        // The texture holds the previous frame: only the boxes drawn again go up.
+        for (const raster::Box& b : renderer_.redrawn()) {
+          raster::Box c = raster::intersect(b, raster::Box{0, 0, w, h});
+          if (c.empty()) continue;
+          SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+          SDL_UpdateTexture(impl_->texture, &r, frame.rgba.data() + (static_cast<size_t>(c.y0) * w + c.x0) * 4,
+                            frame.width * 4);
+        }
+      }
       SDL_RenderClear(impl_->sdlRenderer);
       SDL_RenderCopy(impl_->sdlRenderer, impl_->texture, nullptr, nullptr);
     }
@@ -286,6 +300,15 @@ void SdlBackend::present(World& world) {
     frameDelta_ =
         std::min(1.0f / 3, static_cast<float>(now - impl_->lastPresent) / static_cast<float>(impl_->frequency));
   impl_->lastPresent = now;
+}
+
+std::optional<PixelImage> SdlBackend::shownPixels() const {
+  PixelImage out;
+  if (SDL_GetRendererOutputSize(impl_->sdlRenderer, &out.width, &out.height) != 0 || out.width <= 0) return {};
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  if (SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
+    return {};
+  return out;
 }
 
 bool SdlBackend::screenshot(World& world, const std::filesystem::path& file) {

@@ -8,6 +8,7 @@
 // screenshots always come from the software renderer.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backend/Backend.h"
@@ -48,6 +49,8 @@ class SdlBackend : public Backend {
   float frameDelta() const { return frameDelta_; }
   // Frames presented so far; a frame the same as the last one is not presented again.
   long presentedFrames() const { return presented_; }
+  // The pixels the window shows now, read back from the SDL renderer (for checks; slow).
+  std::optional<PixelImage> shownPixels() const;
   // Window size in screen coordinates.
   int windowWidth() const;
   int windowHeight() const;

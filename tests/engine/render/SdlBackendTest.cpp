@@ -57,6 +57,39 @@ TEST(SdlBackend, WindowShowsTheSceneAndWritesScreenshots) {
   EXPECT_EQ(image->rgba[mid + 1], 153) << "panel green inside its left edge";
 }
 
+// After a frame redrawn in part, the window shows the whole new frame, not the old one around it.
+TEST(SdlBackend, AFrameRedrawnInPartIsShownWhole) {
+  if (!haveDisplay()) GTEST_SKIP() << "no display";
+  test::UiScene s;
+  Canvas* c = s.canvas("Canvas");
+  s.panel(c->object(), "Back", {960, 540, 1920, 1080}, {0.9f, 0.8f, 0.3f, 1});
+  Image* left = s.panel(c->object(), "Left", {400, 540, 300, 300}, {0, 0.6f, 0.2f, 1});
+  Image* right = s.panel(c->object(), "Right", {1500, 540, 300, 300}, {0.2f, 0.3f, 0.9f, 1});
+  SdlBackend backend(s.world);
+  auto frame = [&] {
+    ASSERT_TRUE(backend.pollEvents(s.world));
+    s.world.step(1.0f / 60);
+    backend.present(s.world);
+  };
+  for (int i = 0; i < 3; ++i) frame();
+  for (Image* changed : {left, right, left}) {
+    changed->color = {changed->color.b, changed->color.r, changed->color.g, 1};
+    long before = backend.presentedFrames();
+    frame();
+    ASSERT_EQ(backend.presentedFrames(), before + 1);
+    ASSERT_EQ(backend.renderer().redrawn().size(), 1u) << "only the changed panel is drawn again";
+    auto shown = backend.shownPixels();
+    ASSERT_TRUE(shown);
+    const PixelImage& expected = backend.renderer().frame();
+    ASSERT_EQ(shown->width, expected.width);
+    ASSERT_EQ(shown->height, expected.height);
+    size_t off = 0;
+    for (size_t i = 0; i < expected.rgba.size(); i += 4)
+      for (int k = 0; k < 3; ++k) off += shown->rgba[i + k] != expected.rgba[i + k];
+    EXPECT_EQ(off, 0u);
+  }
+}
+
 TEST(SdlBackend, MouseKeysAndClose) {
   if (!haveDisplay()) GTEST_SKIP() << "no display";
   test::UiScene s;
