@@ -26,6 +26,102 @@ inline void blend(uint8_t* d, int r, int g, int b, int sa) {
   d[3] = static_cast<uint8_t>(sa + (d[3] * ia + 127) / 255);
 }
 
+// Spans blended two pixels at a time in 16-bit vector lanes (GCC and Clang vector extensions;
+// plain code where the target has no vectors). Every product and sum stays under 65536.
+typedef uint8_t U8x8 __attribute__((vector_size(8)));
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+
+inline U16x8 widen(const uint8_t* p) {
+  U8x8 b;
+  std::memcpy(&b, p, 8);
+  return __builtin_convertvector(b, U16x8);
+}
+
+inline void narrow(uint8_t* p, U16x8 v) {
+  const U8x8 b = __builtin_convertvector(v, U8x8);
+  std::memcpy(p, &b, 8);
+}
+
+// x / 255 rounded, lane by lane, for x <= 65280.
+inline U16x8 div255(U16x8 x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline U16x8 alphas(U16x8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+
+inline uint16_t div255(uint16_t x) {
+  x = static_cast<uint16_t>(x + 128);
+  return static_cast<uint16_t>((x + (x >> 8)) >> 8);
+}
+
+// a * b / 255 rounded.
+inline uint16_t mul255(uint16_t a, uint16_t b) { return div255(static_cast<uint16_t>(a * b)); }
+
+// A constant colour over n pixels, as blend does it: k is colour times alpha per channel (alpha
+// times 255 for the alpha channel), ia 255 minus alpha.
+void overConstant(uint8_t* __restrict d, int n, const uint16_t k[4], uint16_t ia) {
+  const U16x8 kv = {k[0], k[1], k[2], k[3], k[0], k[1], k[2], k[3]};
+  int i = 0;
+  for (uint8_t* p = d; i + 2 <= n; i += 2, p += 8) narrow(p, div255(kv + widen(p) * ia));
+  for (uint8_t* p = d + static_cast<size_t>(i) * 4; i < n; ++i, p += 4)
+    for (int j = 0; j < 4; ++j) p[j] = static_cast<uint8_t>(div255(static_cast<uint16_t>(k[j] + p[j] * ia)));
+}
+
+// Colour c (alpha channel 255) over n pixels, each with alpha m[x] * scale / 256, as blend does it.
+void overCoverage(uint8_t* __restrict d, const uint8_t* __restrict m, int n, const uint8_t c[4], uint16_t scale) {
+  const U16x8 cv = {c[0], c[1], c[2], c[3], c[0], c[1], c[2], c[3]};
+  int i = 0;
+  for (uint8_t* p = d; i + 2 <= n; i += 2, p += 8) {
+    if (!(m[i] | m[i + 1])) continue;
+    const auto a0 = static_cast<uint16_t>((m[i] * scale) >> 8), a1 = static_cast<uint16_t>((m[i + 1] * scale) >> 8);
+    const U16x8 a = {a0, a0, a0, a0, a1, a1, a1, a1};
+    narrow(p, div255(cv * a + widen(p) * (255 - a)));
+  }
+  for (uint8_t* p = d + static_cast<size_t>(i) * 4; i < n; ++i, p += 4) {
+    const auto a = static_cast<uint16_t>((m[i] * scale) >> 8);
+    for (int j = 0; j < 4; ++j) p[j] = static_cast<uint8_t>(div255(static_cast<uint16_t>(c[j] * a + p[j] * (255 - a))));
+  }
+}
+
+// Premultiplied source over straight destination (colours mix as over an opaque one, as blend
+// does); n pixels.
+void overPremultiplied(uint8_t* __restrict d, const uint8_t* __restrict s, int n) {
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const U16x8 sv = widen(s + static_cast<size_t>(i) * 4);
+    uint8_t* p = d + static_cast<size_t>(i) * 4;
+    narrow(p, sv + div255(widen(p) * (255 - alphas(sv))));
+  }
+  if (i < n) {
+    const uint8_t* q = s + static_cast<size_t>(i) * 4;
+    uint8_t* p = d + static_cast<size_t>(i) * 4;
+    const auto ia = static_cast<uint16_t>(255 - q[3]);
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(q[k] + mul255(p[k], ia));
+  }
+}
+
+// The same with the source times a tint: m the colour and alpha factors (tint colour times
+// alpha, and alpha; 0..256). Colours are cut, alpha rounded.
+void overTinted(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t m[4]) {
+  const U16x8 mv = {m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3]};
+  const U16x8 round = {0, 0, 0, 128, 0, 0, 0, 128};
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const U16x8 t = (widen(s + static_cast<size_t>(i) * 4) * mv + round) >> 8;
+    uint8_t* p = d + static_cast<size_t>(i) * 4;
+    narrow(p, t + div255(widen(p) * (255 - alphas(t))));
+  }
+  if (i < n) {
+    const uint8_t* q = s + static_cast<size_t>(i) * 4;
+    uint8_t* p = d + static_cast<size_t>(i) * 4;
+    const auto a = static_cast<uint16_t>((q[3] * m[3] + 128) >> 8), ia = static_cast<uint16_t>(255 - a);
+    for (int k = 0; k < 3; ++k)
+      p[k] = static_cast<uint8_t>(static_cast<uint16_t>((q[k] * m[k]) >> 8) + mul255(p[k], ia));
+    p[3] = static_cast<uint8_t>(a + mul255(p[3], ia));
+  }
+}
+
 // Calls fn(pixel, u, v) for every pixel centre in the quad's bounds grown by pad pixels;
 // u runs 0..1 along ex, v 0..1 along ey.
 template <typename Fn>
@@ -127,6 +223,8 @@ void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius, Box cli
     const int iy0 = std::max({0, clip.y0, static_cast<int>(std::floor(oy - 1))}),
               iy1 = std::min({dst.height, clip.y1, static_cast<int>(std::ceil(oy + h + 1))});
     const uint32_t solid = packed({color.r, color.g, color.b, 1});
+    const uint16_t premultiplied[4] = {static_cast<uint16_t>(cr * full), static_cast<uint16_t>(cg * full),
+                                       static_cast<uint16_t>(cb * full), static_cast<uint16_t>(255 * full)};
     constexpr float kMargin = 1e-3f;
     for (int y = iy0; y < iy1; ++y) {
       uint8_t* row = dst.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(dst.width) * 4;
@@ -155,11 +253,10 @@ void fillQuad(PixelImage& dst, const Quad& q, Color color, float radius, Box cli
       };
       for (int x = ix0; x < s0; ++x) edge(x);
       if (s1 > s0) {
-        if (full >= 255) {
+        if (full >= 255)
           fillRow(row + static_cast<size_t>(s0) * 4, s1 - s0, solid);
-        } else {
-          for (int x = s0; x < s1; ++x) blend(row + static_cast<size_t>(x) * 4, cr, cg, cb, full);
-        }
+        else
+          overConstant(row + static_cast<size_t>(s0) * 4, s1 - s0, premultiplied, static_cast<uint16_t>(255 - full));
       }
       for (int x = s1; x < ix1; ++x) edge(x);
     }
@@ -332,12 +429,13 @@ void drawMask(PixelImage& dst, const Quad& q, const Mask& mask, Color color, Box
     int ox = static_cast<int>(q.origin.x), oy = static_cast<int>(q.origin.y);
     int x0 = std::max({0, ox, clip.x0}), x1 = std::min({dst.width, ox + mask.width, clip.x1});
     int y0 = std::max({0, oy, clip.y0}), y1 = std::min({dst.height, oy + mask.height, clip.y1});
-    const int scale = static_cast<int>(std::lround(ca * 256));
+    const auto scale = static_cast<uint16_t>(std::lround(ca * 256));
+    const uint8_t c[4] = {static_cast<uint8_t>(cr), static_cast<uint8_t>(cg), static_cast<uint8_t>(cb), 255};
+    if (x1 <= x0) return;
     for (int y = y0; y < y1; ++y) {
       const uint8_t* m = mask.alpha.data() + static_cast<size_t>(y - oy) * static_cast<size_t>(mask.width);
       uint8_t* d = dst.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(dst.width) * 4;
-      for (int x = x0; x < x1; ++x)
-        if (int a = m[x - ox]) blend(d + static_cast<size_t>(x) * 4, cr, cg, cb, (a * scale) >> 8);
+      overCoverage(d + static_cast<size_t>(x0) * 4, m + (x0 - ox), x1 - x0, c, scale);
     }
     return;
   }
@@ -388,32 +486,6 @@ inline void premultipliedSample(uint8_t* o, const uint8_t* ra, const uint8_t* rb
   o[1] = static_cast<uint8_t>(std::min(a, div255((sg + 128) >> 8)));
   o[2] = static_cast<uint8_t>(std::min(a, div255((sb + 128) >> 8)));
   o[3] = static_cast<uint8_t>(a);
-}
-
-// 16-bit lanes: every product and sum below stays under 65536.
-inline uint16_t mul255(uint16_t a, uint16_t b) {
-  const uint16_t x = static_cast<uint16_t>(a * b + 128);
-  return static_cast<uint16_t>((x + (x >> 8)) >> 8);
-}
-
-// Premultiplied source over straight destination (colours mix as over an opaque one, as blend
-// does); n pixels.
-void overPremultiplied(uint8_t* __restrict d, const uint8_t* __restrict s, int n) {
-  for (int i = 0; i < n * 4; i += 4) {
-    const uint16_t ia = static_cast<uint16_t>(255 - s[i + 3]);
-    for (int k = 0; k < 4; ++k) d[i + k] = static_cast<uint8_t>(s[i + k] + mul255(d[i + k], ia));
-  }
-}
-
-// The same with the source times a tint: m the colour and alpha factors (tint colour times
-// alpha, and alpha; 0..256).
-void overTinted(uint8_t* __restrict d, const uint8_t* __restrict s, int n, const uint16_t m[4]) {
-  for (int i = 0; i < n * 4; i += 4) {
-    const uint16_t a = static_cast<uint16_t>((s[i + 3] * m[3] + 128) >> 8), ia = static_cast<uint16_t>(255 - a);
-    for (int k = 0; k < 3; ++k)
-      d[i + k] = static_cast<uint8_t>(static_cast<uint16_t>((s[i + k] * m[k]) >> 8) + mul255(d[i + k], ia));
-    d[i + 3] = static_cast<uint8_t>(a + mul255(d[i + 3], ia));
-  }
 }
 
 }  // namespace
