@@ -52,8 +52,28 @@ int SoftwareRenderer::addOverlay(Overlay overlay, OverlayState state) {
 }
 
 void SoftwareRenderer::removeOverlay(int id) {
-  std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
+  if (id <= 0) return;
   std::erase_if(overlayStates_, [id](const auto& o) { return o.first == id; });
+  if (runningOverlays_ == 0) {
+    std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
+    return;
+  }
+  // Still running, perhaps this very one: it is skipped from now on and goes after the run.
+  for (auto& o : overlays_)
+    if (o.first == id) o.first = 0;
+}
+
+void SoftwareRenderer::callOverlays() {
+  struct Running {
+    SoftwareRenderer& r;
+    explicit Running(SoftwareRenderer& r) : r(r) { ++r.runningOverlays_; }
+    ~Running() {
+      if (--r.runningOverlays_ == 0) std::erase_if(r.overlays_, [](const auto& o) { return o.first == 0; });
+    }
+  } running(*this);
+  // By index: overlays added meanwhile run too, and a deque keeps the running one in place.
+  for (size_t i = 0; i < overlays_.size(); ++i)
+    if (overlays_[i].first != 0) overlays_[i].second(*this);
 }
 
 namespace {
@@ -275,10 +295,7 @@ void SoftwareRenderer::drawBox(World& world, Camera* camera, raster::Box box, bo
                    label->font);
   }
 
-  for (size_t i = 0; i < overlays_.size(); ++i) {
-    Overlay fn = overlays_[i].second;  // an overlay may remove itself
-    fn(*this);
-  }
+  callOverlays();
 }
 
 bool SoftwareRenderer::hides(const UiDrawItem& item, raster::Box box) {
@@ -407,10 +424,7 @@ void SoftwareRenderer::drawTextQuad(std::string_view text, raster::Quad q, int p
 void SoftwareRenderer::runOverlays(OverlaySink& sink, int width, int height) {
   viewport_ = viewportFor(width, height);
   sink_ = &sink;
-  for (size_t i = 0; i < overlays_.size(); ++i) {
-    Overlay fn = overlays_[i].second;
-    fn(*this);
-  }
+  callOverlays();
   sink_ = nullptr;
 }
 

@@ -11,6 +11,7 @@
 // Pictures are resampled once to the size they are drawn at and kept (PictureCache). What lies
 // under an opaque picture covering the whole output is not drawn. renderIfChanged redraws only
 // the pixels of the items that changed since the frame before and keeps the rest.
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -161,9 +162,13 @@ class SoftwareRenderer {
   raster::Box clip_;
   PixelImage frame_;
   Viewport viewport_;
-  std::vector<std::pair<int, Overlay>> overlays_;
+  // Runs the overlays in place; one may add or remove overlays, itself included.
+  void callOverlays();
+
+  std::deque<std::pair<int, Overlay>> overlays_;  // id 0: removed while running
   std::vector<std::pair<int, OverlayState>> overlayStates_;
   int nextOverlay_ = 1;
+  int runningOverlays_ = 0;
   OverlaySink* sink_ = nullptr;
 };
 

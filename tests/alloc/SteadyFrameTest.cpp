@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@
 #include "engine/host/HostBridge.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/Widgets.h"
 
 namespace {
 
@@ -140,6 +144,70 @@ TEST(SteadyFrame, TheMapInTheHeadlessAppAllocatesNothing) {
     std::filesystem::remove_all(data);
     engine::Log::setQuiet(false);
   }
+}
+
+// The software renderer drawing the map again every frame, in part (a button changes) and whole
+// (the background changes), with an overlay like the desktop host's toast: a closure holding a
+// weak pointer, which a std::function keeps on the heap.
+TEST(SteadyFrame, TheSoftwareRendererDrawingTheMapAllocatesNothing) {
+  engine::Log::setQuiet(true);
+  auto data = std::filesystem::temp_directory_path() / ("pinyin-steady-render-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  {
+    pinyin::AppOptions o;
+    o.dataDir = data;
+    o.server = "http://127.0.0.1:9";
+    o.resources = "http://127.0.0.1:9/res/";
+    ASSERT_TRUE(installCounting());
+    pinyin::PinyinApp app(o, nullptr);
+    app.boot();
+    engine::World& world = app.world();
+    for (int i = 0; i < 4; ++i) world.step(1.0f / 60);
+    world.loadScene("pinyin_map");
+    for (int i = 0; i < 60; ++i) world.step(1.0f / 60);
+    engine::Image *background = nullptr, *button = nullptr;
+    for (const engine::UiDrawItem& item : engine::collectUiDrawList(world)) {
+      auto* image = dynamic_cast<engine::Image*>(item.graphic);
+      if (!image || !image->sprite) continue;
+      const float width = (item.corners[2] - item.corners[1]).length();
+      if (!background && width >= 1900) background = image;
+      if (!button && width < 300) button = image;
+    }
+    ASSERT_TRUE(background && button);
+
+    auto toast = std::make_shared<std::string>("toast");
+    std::weak_ptr<std::string> weak = toast;
+    engine::SoftwareRenderer renderer;
+    int overlayRuns = 0;
+    renderer.addOverlay(
+        [weak, &overlayRuns](engine::SoftwareRenderer& g) {
+          ++overlayRuns;
+          if (auto t = weak.lock()) {
+            g.fillPanel({700, 150, 520, 90}, {0.2f, 0.2f, 0.2f, 0.9f}, 45);
+            g.drawText(*t, {740, 160, 440, 70}, 40, 4, {1, 1, 1, 1});
+          }
+        },
+        [weak]() -> uint64_t { return weak.lock() ? 7 : 1; });
+    auto frame = [&](int i) {
+      button->color.a = i % 2 ? 0.5f : 1.0f;
+      if (i % 4 == 3) background->color.a = background->color.a < 1 ? 1.0f : 0.5f;
+      world.step(1.0f / 60);
+      return renderer.renderIfChanged(world, 1280, 720) != nullptr;
+    };
+    for (int i = 0; i < 8; ++i) frame(i);
+    constexpr int kFrames = 40;
+    int drawn = 0;
+    overlayRuns = 0;
+    t_allocations = 0;
+    t_counting = true;
+    for (int i = 0; i < kFrames; ++i) drawn += frame(i);
+    t_counting = false;
+    EXPECT_EQ(drawn, kFrames);
+    EXPECT_GE(overlayRuns, kFrames);
+    EXPECT_EQ(t_allocations, 0) << "over " << kFrames << " frames";
+  }
+  std::filesystem::remove_all(data);
+  engine::Log::setQuiet(false);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "UiScene.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -11,8 +13,8 @@
 namespace engine {
 namespace {
 
-using test::Rgba;
 using test::pixelAt;
+using test::Rgba;
 
 Rgba rgba(Color c) {
   auto b = [](float v) { return static_cast<int>(std::lround(v * 255)); };
@@ -235,6 +237,33 @@ TEST(SoftwareRenderer, OverlaysDrawOnTopUntilRemoved) {
   EXPECT_NEAR(size.x, 120, 8);
   r.removeOverlay(id);
   r.render(s.world, 960, 540);
+  EXPECT_TRUE(near(pixelAt(r, {820, 160}), rgba(kRed)));
+}
+
+// A one-shot overlay that removes itself and puts up its follower while it runs.
+TEST(SoftwareRenderer, AnOverlayMayRemoveItselfAndAddAnotherWhileRunning) {
+  test::UiScene s;
+  s.panel(s.canvas("Canvas", 100)->object(), "P", {0, 0, 1920, 1080}, kRed);
+  SoftwareRenderer r;
+  std::vector<std::string> ran;
+  int once = 0;
+  once = r.addOverlay([&](SoftwareRenderer& g) {
+    ran.push_back("once");
+    g.fillPanel({800, 100, 320, 120}, kBlue, 0);
+    r.removeOverlay(once);
+    r.addOverlay([&ran](SoftwareRenderer& g) {
+      ran.push_back("follower");
+      g.fillPanel({100, 100, 320, 120}, kWhite, 0);
+    });
+  });
+  r.addOverlay([&ran](SoftwareRenderer&) { ran.push_back("last"); });
+  r.render(s.world, 960, 540);
+  EXPECT_EQ(ran, (std::vector<std::string>{"once", "last", "follower"}));
+  EXPECT_TRUE(near(pixelAt(r, {820, 160}), rgba(kBlue)));
+  EXPECT_TRUE(near(pixelAt(r, {120, 160}), rgba(kWhite)));
+  ran.clear();
+  r.render(s.world, 960, 540);
+  EXPECT_EQ(ran, (std::vector<std::string>{"last", "follower"}));
   EXPECT_TRUE(near(pixelAt(r, {820, 160}), rgba(kRed)));
 }
 
