@@ -5,7 +5,9 @@
 //  - window (when a display is there): the app's own frame loop with the desktop host and the
 //    SDL window, as main() sets them up: events, the world's frame, drawing, presenting, pacing;
 //    then the same through the SDL renderer when the window gets an accelerated one.
-// Also the time of a changing map frame (one colour changes every frame, so every frame draws).
+// Also the time of a changing map frame: the first image drawn, the full-screen background
+// picture, turns half transparent and back every frame, so every frame is drawn whole (the
+// background colour, the picture tinted or copied, then everything over it).
 // ALLOC_TRACE=1 prints a stack for every allocation counted (resolve with addr2line -f -C).
 // This binary replaces glibc's malloc family with counting calls to glibc's own.
 #include <SDL.h>
@@ -229,15 +231,15 @@ int main() {
       static_cast<double>(allocs.loop) / frames, static_cast<double>(allocs.others) / frames, drawn, frames, idleMs,
       idleMs * 60 / 10);
 
-  // A changing frame: the first panel's colour changes every frame.
-  engine::Image* panel = nullptr;
+  // A changing frame: the first image's alpha changes every frame.
+  engine::Image* first = nullptr;
   for (const auto& item : engine::collectUiDrawList(app.world()))
-    if (auto* img = dynamic_cast<engine::Image*>(item.graphic); img && !panel) panel = img;
+    if (auto* img = dynamic_cast<engine::Image*>(item.graphic); img && !first) first = img;
   for (int size : {720, 1080}) {
     const int w = size * 16 / 9;
     double total = 0;
     for (int i = 0; i < 200; ++i) {
-      if (panel) panel->color.a = 0.5f + 0.5f * static_cast<float>(i % 2);
+      if (first) first->color.a = 0.5f + 0.5f * static_cast<float>(i % 2);
       app.world().step(1.0f / 60);
       auto t0 = clock::now();
       renderer.renderIfChanged(app.world(), w, size);

@@ -266,13 +266,13 @@ void SoftwareRenderer::drawBox(World& world, Camera* camera, raster::Box box, bo
         hidden = true;
       }
   if (!hidden) {
-    raster::clear(frame_, options_.letterbox, box);
     Color back = camera ? camera->background : options_.background;
     back.a = 1;
     Vec2 tl = viewport_.toPixels({0, viewport_.reference.y}), br = viewport_.toPixels({viewport_.reference.x, 0});
-    int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
-    raster::fillRect(frame_, x0, y0, static_cast<int>(std::lround(br.x)) - x0, static_cast<int>(std::lround(br.y)) - y0,
-                     back, box);
+    const raster::Box canvas{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+                             static_cast<int>(std::lround(br.x)), static_cast<int>(std::lround(br.y))};
+    if (!raster::contains(canvas, box)) raster::clear(frame_, options_.letterbox, box);
+    raster::fillRect(frame_, canvas.x0, canvas.y0, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0, back, box);
 
     // World-space renderers (SpriteRenderer, LineRenderer) draw here, before the canvases,
     // through Camera::main's worldToScreenPoint and ordered by sorting layer and order.
