@@ -36,6 +36,10 @@ struct FrameHasher {
 // True when the world has an active world renderer (sprites or lines in world space).
 bool hasWorldRenderers(World& world);
 
+// Adds what one item shows (its graphic's corners, colour, sprite, fill and text) to h. False when
+// it cannot tell: the graphic shows a render texture, drawn into as it shows.
+bool addDrawItem(FrameHasher& h, const UiDrawItem& item);
+
 // Adds what the draw list shows (every graphic's corners, colour, sprite, fill and text) to h.
 // False when the list cannot tell: a graphic shows a render texture, drawn into as it shows.
 bool addDrawList(FrameHasher& h, const std::vector<UiDrawItem>& items);

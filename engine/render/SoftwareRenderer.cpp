@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -76,37 +77,9 @@ void SoftwareRenderer::callOverlays() {
     if (overlays_[i].first != 0) overlays_[i].second(*this);
 }
 
-namespace {
-
-struct Hasher {
-  uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <typename T>
-  void add(const T& v) {
-    bytes(&v, sizeof v);
-  }
-  void add(Color c) { add(std::array<float, 4>{c.r, c.g, c.b, c.a}); }
-  void add(Vec2 v) { add(std::array<float, 2>{v.x, v.y}); }
-};
-
-bool hasWorldRenderers(World& world) {
-  bool any = false;
-  world.forEachObject([&](SceneObject& o) {
-    if (any || !o.activeInHierarchy()) return;
-    for (const auto& c : o.components())
-      if (auto* r = dynamic_cast<WorldRenderer*>(c.get()); r && r->isActiveAndEnabled()) any = true;
-  });
-  return any;
-}
-
-}  // namespace
-
 uint64_t SoftwareRenderer::frameSignature(World& world, int width, int height) const {
   if (overlayStates_.size() != overlays_.size() || hasWorldRenderers(world)) return 0;
-  Hasher h;
+  FrameHasher h;
   h.add(width);
   h.add(height);
   for (const auto& [id, state] : overlayStates_) h.add(state());
@@ -116,28 +89,8 @@ uint64_t SoftwareRenderer::frameSignature(World& world, int width, int height) c
 }
 
 uint64_t SoftwareRenderer::itemHash(const UiDrawItem& item) const {
-  Hasher h;
-  h.add(item.graphic);
-  for (const Vec2& c : item.corners) h.add(c);
-  h.add(item.unitsToReference);
-  h.add(item.graphic->color);
-  if (auto* image = dynamic_cast<Image*>(item.graphic)) {
-    const Sprite* sprite = image->sprite.get();
-    h.add(sprite);
-    if (sprite) {
-      if (dynamic_cast<const RenderTexture*>(sprite->texture.get())) return 0;  // drawn into as it shows
-      h.add(sprite->texture.get());
-      h.add(std::array<float, 4>{sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height});
-    }
-    h.add(image->imageType);
-    h.add(image->fillAmount);
-    h.add(image->preserveAspect);
-  } else if (auto* label = dynamic_cast<Text*>(item.graphic)) {
-    h.add(std::hash<std::string_view>{}(label->text));
-    h.add(std::hash<std::string_view>{}(label->font));
-    h.add(label->fontSize);
-    h.add(label->alignment);
-  }
+  FrameHasher h;
+  if (!addDrawItem(h, item)) return 0;
   return h.h == 0 ? 1 : h.h;
 }
 
