@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "frame/loadingMain.h"
@@ -28,6 +29,7 @@ class RunnerTest : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
+    engine::Random::seed(1);  // the same bird arrangements every run
     std::filesystem::path content = std::filesystem::path(PINYIN_BINARY_DIR) / "content";
     for (const char* g : {"danyunmu", "shenmu", "zhengtiyinjie"})
       for (std::string f : {std::string(g) + ".tesmo", std::string(g) + "Ver.conf"})
@@ -69,25 +71,29 @@ class RunnerTest : public AppFixture {
     ADD_FAILURE() << "no target was asked";
     return false;
   }
-  // The bird showing the target (right) or another letter.
+  const std::string& shownOn(int k) {
+    return bear().ZM[static_cast<size_t>(bear().zmIndex[static_cast<size_t>(k - 1)])];
+  }
+  // The first bird showing the target (right) or another letter.
   int birdFor(bool right) {
-    for (int k = 1; k <= static_cast<int>(bear().ZM.size()); ++k) {
-      const std::string& shown = bear().ZM[static_cast<size_t>(bear().zmIndex[static_cast<size_t>(k - 1)])];
-      if ((shown == *bear().target()) == right) return k;
-    }
+    for (int k = 1; k <= static_cast<int>(bear().ZM.size()); ++k)
+      if ((shownOn(k) == *bear().target()) == right) return k;
     return 0;
   }
   void tapBird(int k) { birdNo(k)->find("tap")->getComponent<pingyin::letterClick>()->onMouseDown(); }
-  // Answers one target and steps until the game has moved on.
-  void answer(bool right) {
-    ASSERT_TRUE(waitForTarget());
-    int k = birdFor(right);
+  // Taps bird k for the asked target and steps until the game has moved on.
+  void answerWith(int k) {
     ASSERT_GT(k, 0);
     int before = bear().playTime, loop = bear().shenmuLoopTime;
     tapBird(k);
     ASSERT_TRUE(row().paoStatus);
     for (int i = 0; i < 6000 && bear().playTime == before && bear().shenmuLoopTime == loop; ++i) step(1);
-    ASSERT_TRUE(bear().playTime != before || bear().shenmuLoopTime != loop);
+    ASSERT_TRUE(bear().playTime != before || bear().shenmuLoopTime != loop)
+        << "stuck after bird " << k << " for target " << before << " of loop " << loop;
+  }
+  void answer(bool right) {
+    ASSERT_TRUE(waitForTarget());
+    answerWith(birdFor(right));
   }
   std::string panelText(const std::string& path) {
     return find("score/Panel/Image/" + path)->getComponent<engine::Text>()->text;
@@ -217,15 +223,18 @@ TEST_F(RunnerTest, TapsAtTheWrongMomentAreIgnored) {
   EXPECT_EQ(bear().scoreRight + bear().scoreError, 1);
 }
 
-// Each loop shows its own letters; the last, short loop removes the birds it does not need.
+// Each loop shows its own letters; the last, short loop removes the birds it does not need. With
+// seed 13 the second loop's first target is on the bird the first loop ended on.
 TEST_F(RunnerTest, LoopsOfSix) {
   struct Case {
+    uint32_t seed;
     size_t letters;
     std::vector<size_t> loops;  // letters per loop
     int lastBirds;              // birds left in the last loop
-  } cases[] = {{14, {6, 6, 2}, 2}, {12, {6, 6}, 0}};
+  } cases[] = {{1, 14, {6, 6, 2}, 2}, {13, 14, {6, 6, 2}, 2}, {1, 12, {6, 6}, 0}};
   for (auto& c : cases) {
-    SCOPED_TRACE(c.letters);
+    SCOPED_TRACE(std::to_string(c.letters) + " letters, seed " + std::to_string(c.seed));
+    engine::Random::seed(c.seed);
     open("danyunmu");
     useLetters(c.letters);
     for (size_t loop = 0; loop < c.loops.size(); ++loop) {
@@ -248,6 +257,46 @@ TEST_F(RunnerTest, LoopsOfSix) {
     EXPECT_EQ(panelText("sum/score"), std::to_string(c.letters));
     EXPECT_EQ(panelText("right/Text"), std::to_string(c.letters));
     EXPECT_EQ(panelText("score"), "100分");
+  }
+}
+
+// Tapping the bird the bear already stands beside: the bear does not run, yet laughs or cries
+// again and the game moves on. Right twice on one bird comes across loops, when the new
+// arrangement puts the first target on the bird the last loop ended on.
+TEST_F(RunnerTest, TheSameBirdTwiceInARow) {
+  struct Case {
+    bool first, second;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  const int k = 3;  // a middle bird: the bear stands close enough beside it not to step at all
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first ? "right" : "wrong") + " then " + (c.second ? "right" : "wrong"));
+    open("danyunmu");
+    useLetters(12);
+    if (c.first && c.second) {
+      for (int t = 0; t < 5; ++t) ASSERT_NO_FATAL_FAILURE(answer(true));
+    }
+    // Lays the current loop out again until bird k shows what the tap needs.
+    auto layOutUntil = [&](auto wanted) {
+      for (int i = 0; i < 1000 && !wanted(); ++i) bear().renderZm();
+      ASSERT_TRUE(wanted());
+    };
+    ASSERT_TRUE(waitForTarget());
+    ASSERT_NO_FATAL_FAILURE(layOutUntil([&] {
+      bool right = shownOn(k) == *bear().target();
+      if (c.first || right) return right == c.first;
+      // Wrong now: the next target (right next time) or another letter.
+      return (shownOn(k) == bear().ZM[static_cast<size_t>(bear().playTime)]) == c.second;
+    }));
+    ASSERT_NO_FATAL_FAILURE(answerWith(k));
+    ASSERT_EQ(bear().shenmuLoopTime, c.first && c.second ? 2 : 1);
+    ASSERT_TRUE(waitForTarget());
+    ASSERT_NO_FATAL_FAILURE(layOutUntil([&] { return (shownOn(k) == *bear().target()) == c.second; }));
+    ASSERT_NO_FATAL_FAILURE(answerWith(k));
+    EXPECT_EQ(bear().scoreRight, (c.first && c.second ? 5 : 0) + c.first + c.second);
+    EXPECT_EQ(bear().scoreError, !c.first + !c.second);
+    float x = find("runner/player")->transform().position().x;
+    EXPECT_NEAR(std::abs(x - row().tapPosition.x), 0.2f, 1e-4f);
+    ASSERT_NO_FATAL_FAILURE(answer(true));
   }
 }
 

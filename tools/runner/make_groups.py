@@ -69,7 +69,11 @@ def bear_animator():
                 {"from": "*", "to": "run", "bool": "pao", "value": True},
                 {"from": "*", "to": "laugh", "bool": "xiao", "value": True},
                 {"from": "*", "to": "cry", "bool": "ku", "value": True},
+                # Back to idle when the move-on clears the flag, so the next laugh or cry starts
+                # afresh (and fires its event) even when the bear needs no run to reach the bird.
                 {"from": "run", "to": "idle", "bool": "pao", "value": False},
+                {"from": "laugh", "to": "idle", "bool": "xiao", "value": False},
+                {"from": "cry", "to": "idle", "bool": "ku", "value": False},
             ]}
 
 
