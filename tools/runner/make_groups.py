@@ -291,7 +291,8 @@ def main():
     for group, title, letters in GROUPS:
         pkg = os.path.join(args.assets, "packages", group)
         write(os.path.join(pkg, group + ".scene.json"), scene(group, title, letters, manifest))
-        write(os.path.join(pkg, "package.json"), {"version": 1})
+        # Version 2: the bear's feedback states go back to idle (stored copies of 1 must update).
+        write(os.path.join(pkg, "package.json"), {"version": 2})
         write(os.path.join(args.assets, "narration", group + ".json"), narration(title))
     write(os.path.join(args.assets, "scenes", "menue.json"), menu())
 
