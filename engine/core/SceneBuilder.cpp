@@ -188,6 +188,7 @@ std::unique_ptr<SceneObject> SceneBuilder::buildNode(const nlohmann::json& node,
     obj = std::make_unique<SceneObject>(world_, name);
   }
   obj->parent_ = parent;
+  Transform::changed();
   try {
     applyNode(*obj, node, scope, depth, where);
   } catch (...) {

@@ -25,16 +25,21 @@ void Transform::makeRect() {
   // Keep the local position, also for when a root is later put under a parent.
   anchoredPosition_ = position_.xy() - anchorPoint();
   z_ = position_.z;
+  changed();
 }
 
 Rect Transform::rect() const {
   if (!isRect_) return {};
+  const uint64_t now = epoch();
+  if (rectAt_ == now) return rect_;
   Vec2 size = rootSize_;
   if (owner_->parent()) {
     Rect pr = parentRect();
     size = Vec2{(anchorMax_.x - anchorMin_.x) * pr.width, (anchorMax_.y - anchorMin_.y) * pr.height} + sizeDelta_;
   }
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rectAt_ = now;
+  return rect_;
 }
 
 Vec3 Transform::localPosition() const {
@@ -45,12 +50,12 @@ Vec3 Transform::localPosition() const {
 
 void Transform::setLocalPosition(Vec3 p) {
   if (!isRect_ || !owner_->parent()) {
-    position_ = p;
+    set(position_, p);
     return;
   }
   Vec3 now = localPosition();
-  anchoredPosition_ = anchoredPosition_ + Vec2{p.x - now.x, p.y - now.y};
-  z_ = p.z;
+  set(anchoredPosition_, anchoredPosition_ + Vec2{p.x - now.x, p.y - now.y});
+  set(z_, p.z);
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -92,11 +97,16 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::worldCorners(Vec3 out[4]) const {
-  Rect r = rect();
-  out[0] = transformPoint({r.x, r.y, 0});
-  out[1] = transformPoint({r.x, r.y + r.height, 0});
-  out[2] = transformPoint({r.x + r.width, r.y + r.height, 0});
-  out[3] = transformPoint({r.x + r.width, r.y, 0});
+  const uint64_t now = epoch();
+  if (cornersAt_ != now) {
+    Rect r = rect();
+    corners_[0] = transformPoint({r.x, r.y, 0});
+    corners_[1] = transformPoint({r.x, r.y + r.height, 0});
+    corners_[2] = transformPoint({r.x + r.width, r.y + r.height, 0});
+    corners_[3] = transformPoint({r.x + r.width, r.y, 0});
+    cornersAt_ = now;
+  }
+  for (int i = 0; i < 4; ++i) out[i] = corners_[i];
 }
 
 }  // namespace engine

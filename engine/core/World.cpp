@@ -60,7 +60,9 @@ KeyValueStore& World::store() {
   return *store_;
 }
 
-void World::setHost(std::unique_ptr<HostBridge> host) { host_ = host ? std::move(host) : std::make_unique<NoHostBridge>(); }
+void World::setHost(std::unique_ptr<HostBridge> host) {
+  host_ = host ? std::move(host) : std::make_unique<NoHostBridge>();
+}
 
 FrameSystem* World::addSystem(std::unique_ptr<FrameSystem> system) {
   systems_.push_back(std::move(system));
@@ -85,6 +87,7 @@ SceneObject* World::place(std::unique_ptr<SceneObject> obj, SceneObject* parent)
   SceneObject* raw = obj.get();
   if (parent) {
     raw->parent_ = parent;
+    Transform::changed();
     parent->children_.push_back(std::move(obj));
     raw->refreshActive(parent->activeInHierarchy_);
   } else {
@@ -100,6 +103,7 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
 void World::adoptRoot(Scene& scene, std::unique_ptr<SceneObject> obj) {
   SceneObject* raw = obj.get();
   raw->parent_ = nullptr;
+  Transform::changed();
   raw->scene_ = &scene;
   scene.roots_.push_back(std::move(obj));
   raw->refreshActive(true);
@@ -113,6 +117,7 @@ std::unique_ptr<SceneObject> World::detach(SceneObject* o) {
       list.erase(it);
       o->parent_ = nullptr;
       o->scene_ = nullptr;
+      Transform::changed();
       return self;
     }
   }
@@ -230,6 +235,7 @@ std::unique_ptr<SceneObject> World::cloneTree(World& world, const SceneObject& s
     if (ch->markedForDestroy()) continue;
     auto childCopy = cloneTree(world, *ch, ctx, pairs);
     childCopy->parent_ = dst.get();
+    Transform::changed();
     dst->children_.push_back(std::move(childCopy));
   }
   return dst;
@@ -339,10 +345,13 @@ Component* World::findComponent(const TypeInfo* type) const {
 }
 
 void World::forEachObject(const std::function<void(SceneObject&)>& fn) const {
-  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-    fn(o);
-    for (auto& c : o.children_) walk(*c);
-  };
+  struct Walk {
+    const std::function<void(SceneObject&)>& fn;
+    void operator()(SceneObject& o) const {
+      fn(o);
+      for (auto& c : o.children_) (*this)(*c);
+    }
+  } walk{fn};
   for (auto& s : scenes_)
     for (auto& r : s->roots_) walk(*r);
 }
@@ -370,8 +379,11 @@ bool World::sendMessage(SceneObject& object, std::string_view method, std::optio
     Value v;
     if (arg) {
       switch (m->arg) {
-        case ArgKind::String: v = *arg; break;
-        case ArgKind::None: break;
+        case ArgKind::String:
+          v = *arg;
+          break;
+        case ArgKind::None:
+          break;
         default:
           Log::warning("SendMessage " + std::string(method) + ": argument type " + argKindName(m->arg) +
                        " not supported");

@@ -114,6 +114,14 @@ class World {
     return nullptr;
   }
   void forEachObject(const std::function<void(SceneObject&)>& fn) const;
+  // True when fn is true for some object active in the hierarchy; inactive subtrees are skipped.
+  template <typename Fn>
+  bool anyActiveObject(Fn&& fn) const {
+    for (Scene* s : sceneList_)
+      for (auto& r : s->roots())
+        if (anyActiveIn(*r, fn)) return true;
+    return false;
+  }
 
   // Calls method on every component of the object that has it. An argument also reaches a
   // method without parameters. Returns false (and logs) when nothing received it.
@@ -173,7 +181,7 @@ class World {
   SceneObject* place(std::unique_ptr<SceneObject> obj, SceneObject* parent);
   std::unique_ptr<SceneObject> detach(SceneObject* o);
   static std::unique_ptr<SceneObject> cloneTree(World& world, const SceneObject& src, CloneContext& ctx,
-                                               std::vector<std::pair<Component*, const Component*>>& pairs);
+                                                std::vector<std::pair<Component*, const Component*>>& pairs);
 
   Options options_;
   TypeRegistry registry_;
@@ -188,6 +196,14 @@ class World {
   std::unique_ptr<HostBridge> host_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
 
+  template <typename Fn>
+  static bool anyActiveIn(SceneObject& o, Fn& fn) {
+    if (!o.activeInHierarchy()) return false;
+    if (fn(o)) return true;
+    for (auto& c : o.children())
+      if (anyActiveIn(*c, fn)) return true;
+    return false;
+  }
   std::vector<std::unique_ptr<Scene>> scenes_;  // [0] is the persistent scene
   std::vector<Scene*> sceneList_;               // scenes_ as plain pointers
   Scene* persistent_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 
@@ -7,13 +8,13 @@ namespace engine {
 
 Camera* Camera::main(World& world) {
   Camera* found = nullptr;
-  world.forEachObject([&](SceneObject& o) {
-    if (found || !o.activeInHierarchy()) return;
+  world.anyActiveObject([&](SceneObject& o) {
     for (auto& component : o.components())
-      if (auto* c = dynamic_cast<Camera*>(component.get()); c && c->alive() && c->isMain && c->enabled()) {
+      if (auto* c = cachedCast<Camera>(component.get()); c && c->alive() && c->isMain && c->enabled()) {
         found = c;
-        return;
+        return true;
       }
+    return false;
   });
   return found;
 }

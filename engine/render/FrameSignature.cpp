@@ -1,5 +1,6 @@
 #include "engine/render/FrameSignature.h"
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -9,13 +10,11 @@
 namespace engine {
 
 bool hasWorldRenderers(World& world) {
-  bool any = false;
-  world.forEachObject([&](SceneObject& o) {
-    if (any || !o.activeInHierarchy()) return;
+  return world.anyActiveObject([](SceneObject& o) {
     for (const auto& c : o.components())
-      if (auto* r = dynamic_cast<WorldRenderer*>(c.get()); r && r->isActiveAndEnabled()) any = true;
+      if (auto* r = cachedCast<WorldRenderer>(c.get()); r && r->isActiveAndEnabled()) return true;
+    return false;
   });
-  return any;
 }
 
 bool addDrawItem(FrameHasher& h, const UiDrawItem& item) {
@@ -23,18 +22,18 @@ bool addDrawItem(FrameHasher& h, const UiDrawItem& item) {
   for (const Vec2& c : item.corners) h.add(c);
   h.add(item.unitsToReference);
   h.add(item.graphic->color);
-  if (auto* image = dynamic_cast<Image*>(item.graphic)) {
+  if (auto* image = cachedCast<Image>(item.graphic)) {
     const Sprite* sprite = image->sprite.get();
     h.add(sprite);
     if (sprite) {
-      if (dynamic_cast<const RenderTexture*>(sprite->texture.get())) return false;
+      if (cachedCast<const RenderTexture>(sprite->texture.get())) return false;
       h.add(sprite->texture.get());
       h.add(sprite->rect);
     }
     h.add(image->imageType);
     h.add(image->fillAmount);
     h.add(image->preserveAspect);
-  } else if (auto* label = dynamic_cast<Text*>(item.graphic)) {
+  } else if (auto* label = cachedCast<Text>(item.graphic)) {
     h.add(std::string_view(label->text));
     h.add(std::string_view(label->font));
     h.add(label->fontSize);

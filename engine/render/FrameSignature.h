@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -13,12 +14,25 @@ namespace engine {
 
 class World;
 
-// FNV-1a over the bytes added.
+// A multiply-and-shift mix over the bytes added, eight at a time (the tail with its length).
 struct FrameHasher {
   uint64_t h = 1469598103934665603ull;
   void bytes(const void* p, size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (; n >= 8; b += 8, n -= 8) {
+      uint64_t w;
+      std::memcpy(&w, b, 8);
+      mix(w);
+    }
+    if (n) {
+      uint64_t w = 0;
+      std::memcpy(&w, b, n);
+      mix(w ^ (uint64_t{n} << 56));
+    }
+  }
+  void mix(uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
   }
   template <typename T>
   void add(const T& v) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
@@ -57,7 +58,13 @@ struct UiDrawListBuilder::Buffers {
 
   void visit(SceneObject& o, size_t group, size_t mapping) {
     if (!o.activeInHierarchy()) return;
-    if (auto* c = o.getComponent<Canvas>()) {
+    Canvas* c = nullptr;
+    for (const auto& comp : o.components())
+      if (auto* k = cachedCast<Canvas>(comp.get()); k && comp->alive()) {
+        c = k;
+        break;
+      }
+    if (c) {
       if (!c->enabled()) return;
       if (mapping == kNone) {
         mappings.emplace_back(*world, c);
@@ -70,7 +77,7 @@ struct UiDrawListBuilder::Buffers {
     }
     if (group != kNone)
       for (const auto& comp : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled()) add(group, *g);
+        if (auto* g = cachedCast<Graphic>(comp.get()); g && g->enabled()) add(group, *g);
     for (auto& child : o.children()) visit(*child, group, mapping);
   }
 

@@ -85,6 +85,88 @@ TEST(RectLayout, LaysOutAgainstTheParentRectOrTheScreen) {
   }
 }
 
+// Corners are kept between calls: after any change to the chain they match a fresh copy's.
+TEST(RectLayout, KeptCornersFollowEveryChange) {
+  test::TempFolder data;
+  World world{World::Options{PINYIN_ASSETS_DIR, data.path()}};
+  registerEngineTypes(world.registry());
+  SceneObject* root = world.createObject("root");
+  root->transform().makeRect();
+  SceneObject* mid = world.createObject("mid", root);
+  apply(mid->transform(), kInset);
+  SceneObject* leaf = world.createObject("leaf", mid);
+  apply(leaf->transform(), kCorner);
+  SceneObject* side = world.createObject("side", root);
+  apply(side->transform(), kBox);
+
+  struct Change {
+    const char* name;
+    void (*apply)(SceneObject& root, SceneObject& mid, SceneObject& leaf, SceneObject& side);
+  };
+  const std::vector<Change> changes = {
+      {"mid resized",
+       [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+         m.transform().setSizeDelta({-300, -20});
+       }},
+      {"mid moved",
+       [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+         m.transform().setAnchoredPosition({15, -25});
+       }},
+      {"mid turned",
+       [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+         m.transform().setLocalEulerAngles({0, 0, 30});
+       }},
+      {"mid scaled",
+       [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+         m.transform().setLocalScale({2, 0.5f, 1});
+       }},
+      {"mid anchors",
+       [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+         m.transform().setAnchorMax({0.5f, 1});
+       }},
+      {"mid pivot",
+       [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+         m.transform().setPivot({0, 1});
+       }},
+      {"root moved",
+       [](SceneObject& r, SceneObject&, SceneObject&, SceneObject&) {
+         r.transform().setLocalPosition({40, 30, 0});
+       }},
+      {"leaf to side", [](SceneObject&, SceneObject&, SceneObject& l, SceneObject& s) { l.setParent(&s); }},
+      {"side resized",
+       [](SceneObject&, SceneObject&, SceneObject&, SceneObject& s) {
+         s.transform().setSizeDelta({400, 300});
+       }},
+      {"leaf back", [](SceneObject&, SceneObject& m, SceneObject& l, SceneObject&) { l.setParent(&m); }},
+      {"screen size",
+       [](SceneObject&, SceneObject&, SceneObject&, SceneObject&) {
+         Transform::setRootRectSize({1280, 720});
+       }},
+  };
+  const Vec2 screen = Transform::rootRectSize();
+  Vec3 kept[4], fresh[4];
+  for (SceneObject* o : {root, mid, leaf, side}) o->transform().worldCorners(kept);  // fills what is kept
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.apply(*root, *mid, *leaf, *side);
+    leaf->transform().worldCorners(kept);
+    SceneObject* copy = world.instantiate(*root);
+    ASSERT_TRUE(copy);
+    SceneObject* copyLeaf = copy->find(leaf->parent() == mid ? "mid/leaf" : "side/leaf");
+    ASSERT_TRUE(copyLeaf);
+    copyLeaf->transform().worldCorners(fresh);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(kept[i].x, fresh[i].x) << i;
+      EXPECT_FLOAT_EQ(kept[i].y, fresh[i].y) << i;
+    }
+    EXPECT_EQ(leaf->transform().rect(), copyLeaf->transform().rect());
+    world.destroy(copy);
+    // Fill what is kept again: the copy counted as a change.
+    for (SceneObject* o : {root, mid, leaf, side}) o->transform().worldCorners(kept);
+  }
+  Transform::setRootRectSize(screen);
+}
+
 // An object that becomes a rectangle (a UI component added) stays where it was, also when it was
 // a root and is put under a parent afterwards.
 TEST(RectLayout, BecomingARectangleKeepsTheLocalPosition) {
