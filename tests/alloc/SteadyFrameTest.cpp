@@ -107,6 +107,15 @@ class SteadyScene : public pinyin::FrameHook {
   uint64_t revision_ = 0;
 };
 
+// The app on a data folder, with a server that never answers (nothing of it is needed here).
+pinyin::AppOptions offline(const std::filesystem::path& data) {
+  pinyin::AppOptions o;
+  o.dataDir = data;
+  o.server = "http://127.0.0.1:9";
+  o.resources = "http://127.0.0.1:9/res/";
+  return o;
+}
+
 // With a play-time limit the check writes the time left through to the store once a second; that
 // write is SQLite's (a transaction on the file) and the only frame work that may allocate.
 TEST(SteadyFrame, TheMapInTheHeadlessAppAllocatesNothing) {
@@ -120,12 +129,8 @@ TEST(SteadyFrame, TheMapInTheHeadlessAppAllocatesNothing) {
     auto data = std::filesystem::temp_directory_path() / ("pinyin-steady-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     {
-      pinyin::AppOptions o;
-      o.dataDir = data;
-      o.server = "http://127.0.0.1:9";
-      o.resources = "http://127.0.0.1:9/res/";
       ASSERT_TRUE(installCounting());
-      pinyin::PinyinApp app(o, nullptr);
+      pinyin::PinyinApp app(offline(data), nullptr);
       if (*c.timeLimit) app.world().store().setString("TimeOutStorage", c.timeLimit);
       engine::HeadlessBackend backend(/*paced=*/false);
       app.boot();
@@ -154,12 +159,8 @@ TEST(SteadyFrame, TheSoftwareRendererDrawingTheMapAllocatesNothing) {
   auto data = std::filesystem::temp_directory_path() / ("pinyin-steady-render-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   {
-    pinyin::AppOptions o;
-    o.dataDir = data;
-    o.server = "http://127.0.0.1:9";
-    o.resources = "http://127.0.0.1:9/res/";
     ASSERT_TRUE(installCounting());
-    pinyin::PinyinApp app(o, nullptr);
+    pinyin::PinyinApp app(offline(data), nullptr);
     app.boot();
     engine::World& world = app.world();
     for (int i = 0; i < 4; ++i) world.step(1.0f / 60);
