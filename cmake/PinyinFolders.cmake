@@ -10,8 +10,9 @@ function(pinyin_test_binary name dir)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  # Test code builds without warnings.
-  target_compile_options(${name} PRIVATE -Werror)
+  # Test code builds without warnings. GCC 12's -Wrestrict misfires inside libstdc++'s string
+  # copies when optimising; it stays a warning there.
+  target_compile_options(${name} PRIVATE -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE PINYIN_ASSETS_DIR="${PINYIN_ASSETS_DIR}"
     PINYIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
