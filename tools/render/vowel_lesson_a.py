@@ -12,7 +12,7 @@ write each stroke, for tests/e2e/lesson_a.1.steps.
 """
 import json, os, subprocess, sys
 
-from vowel_common import guide_file, placed, stroke_script
+from vowel_common import call, full, guide_file, placed, rect, ref, stroke_script, text
 
 PKG = "assets/packages/01a"
 L = "lesson"  # the lesson object
@@ -61,34 +61,6 @@ def seconds(name, text):
         return round(float(out) + 0.3, 2)
     # An estimate: about four characters a second, plus a breath.
     return round(len(text) / 4.0 + 0.6, 2)
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def call(target, method, arg=None):
-    c = {"target": ref(target), "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def full():
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
-
-
-def rect(x, y, w, h):
-    return {"position": [x, y], "size": [w, h]}
-
-
-def text(name, s, x, y, w, h, size=64, color="#3A2A10", letters=False, **extra):
-    t = {"type": "Text", "text": s, "fontSize": size, "color": color, "raycastTarget": False}
-    if letters:
-        t["font"] = "letters"
-    o = {"name": name, "rect": rect(x, y, w, h), "components": [t]}
-    o.update(extra)
-    return o
 
 
 def image(name, sprite, x, y, w, h, extra_components=(), **extra):
