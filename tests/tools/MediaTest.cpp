@@ -66,8 +66,13 @@ TEST(MediaTool, ContentIsRenderedOnceAndRecordedClipsAreNotRendered) {
   TempFolder tmp;
   fs::path assets = tmp / "assets";
   put(assets / "narration/demo.json", R"({"lines": {"hello": "小朋友，你好！", "read": "跟我读 a1。"}})");
+  put(assets / "narration/demo.spoken.json", R"({"lines": {
+        "hello": {"text": "小朋友，你好！", "spoken": "xiǎo péng you, ní hǎo!", "auto": ""},
+        "read": {"text": "跟我读 a1。", "spoken": "gēn wǒ dú ā.", "auto": ""}}})");
   put(assets / "narration/demo/recorded.ogg", "a recording");
   put(assets / "narration/more.json", R"({"lines": {"recorded": "不会读出来"}})");
+  put(assets / "narration/more.spoken.json",
+      R"({"lines": {"recorded": {"text": "不会读出来", "spoken": "bú huì dú chū lái.", "auto": ""}}})");
   put(assets / "packages/07b/07b.scene.json",
       R"({"name": "07b", "objects": [{"name": "o", "components": [{"type": "AudioSource", "clip": "letters/b"}]}]})");
   put(tmp / "out/stale.ogg", "left from an older build");
@@ -91,8 +96,14 @@ TEST(MediaTool, ContentIsRenderedOnceAndRecordedClipsAreNotRendered) {
   EXPECT_NE(second.out.find("0 files updated"), std::string::npos) << second.out;
   EXPECT_EQ(engine::files::readBytes(tmp / "out/narration/demo/hello.ogg"), before);
 
-  // A changed line renders that line alone.
+  // A changed text without its spoken form fails, naming the line; with it, that line alone renders.
   put(assets / "narration/demo.json", R"({"lines": {"hello": "小朋友，早上好！", "read": "跟我读 a1。"}})");
+  auto stale = media(args);
+  EXPECT_NE(stale.status, 0);
+  EXPECT_NE(stale.out.find("demo.spoken.json: line hello has no spoken form"), std::string::npos) << stale.out;
+  put(assets / "narration/demo.spoken.json", R"({"lines": {
+        "hello": {"text": "小朋友，早上好！", "spoken": "xiǎo péng you, zǎo shang hǎo!", "auto": ""},
+        "read": {"text": "跟我读 a1。", "spoken": "gēn wǒ dú ā.", "auto": ""}}})");
   auto third = media(args);
   EXPECT_NE(third.out.find("4 clips, 1 rendered, 3 from the cache"), std::string::npos) << third.out;
 

@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cache as cachemod  # noqa: E402
 import music  # noqa: E402
 import speech  # noqa: E402
+import spoken  # noqa: E402
 
 AUDIO_EXTS = (".wav", ".ogg")
 _LINE_NAME = re.compile(r"^[A-Za-z0-9_-]+$")
@@ -72,9 +73,11 @@ def scene_strings(value, out):
 
 
 def narration_lines(assets):
-    """{clip path: text} of every narration set but the built-in one."""
+    """{clip path: spoken form} of every narration set but the built-in one."""
     lines = {}
     for path in sorted(glob.glob(os.path.join(assets, "narration", "*.json"))):
+        if path.endswith(spoken.SUFFIX):
+            continue
         name = os.path.splitext(os.path.basename(path))[0]
         if name == "builtin":
             continue
@@ -84,8 +87,16 @@ def narration_lines(assets):
         for line, text in data["lines"].items():
             if not _LINE_NAME.match(line) or not isinstance(text, str) or not text.strip():
                 raise MediaError("{}: bad line {!r}".format(path, line))
-            lines["narration/{}/{}".format(name, line)] = text
+        for line, said in spoken_forms(path, data["lines"]).items():
+            lines["narration/{}/{}".format(name, line)] = said
     return lines
+
+
+def spoken_forms(path, lines):
+    try:
+        return spoken.spoken_lines(path, lines)
+    except (spoken.SpokenError, OSError, ValueError) as e:
+        raise MediaError(str(e))
 
 
 def referenced_letters(assets):
@@ -100,7 +111,7 @@ def referenced_letters(assets):
             syllable = speech.letter_syllable(s[len(speech.LETTER_PREFIX):])
             if syllable is None:
                 raise MediaError("{}: no such letter sound {!r}".format(scene, s))
-            letters[s] = syllable
+            letters[s] = speech.voice_syllable(syllable)
     return letters
 
 
@@ -157,7 +168,8 @@ def cmd_letter_set(args):
     started = time.monotonic()
     cache = cachemod.Cache(args.cache)
     versions = cachemod.tool_versions()
-    clips = {speech.LETTER_PREFIX + n: speech.letter_syllable(n) for n in speech.all_letter_names()}
+    clips = {speech.LETTER_PREFIX + n: speech.voice_syllable(speech.letter_syllable(n))
+             for n in speech.all_letter_names()}
     results = cachemod.run_all(speech_jobs(cache, clips, lambda _: speech.VOICE_PINYIN, versions), args.jobs)
     sync_folder(args.out, {p + ".ogg": f for p, f, _ in results})
     report("letter set", results, started)
@@ -177,8 +189,8 @@ def cmd_builtin(args):
         targets["framwork/Sound_effect/" + name] = ("effect", music.load(path))
     voice = os.path.join(args.assets, "narration", "builtin.json")
     if os.path.exists(voice):
-        for path, text in load_json(voice)["lines"].items():
-            targets[path] = ("speech", text)
+        for path, said in spoken_forms(voice, load_json(voice)["lines"]).items():
+            targets[path] = ("speech", said)
 
     def other_file(path):
         base = os.path.join(builtin, path)

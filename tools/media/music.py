@@ -24,8 +24,10 @@ SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 TICKS = 480
 GAIN = 0.6
 RENDER_RATE = 44100
-MUSIC_LOUDNESS = {"I": -22.0, "TP": -2.0, "LRA": 11.0}  # under the voice
-EFFECT_PEAK_DB = -3.0
+# Music plays at 0.6 (the background player's volume): -25 LUFS there sounds 11 LU under speech.
+MUSIC_LOUDNESS = {"I": -25.0, "TP": -2.0, "LRA": 11.0}
+# Effects no louder than speech, their true peak held like speech's (measured after the downmix).
+EFFECT_LUFS = -20.0
 # An effect ends where its ring-out falls under -45 dB, with a short fade.
 EFFECT_TRIM = "areverse,silenceremove=start_periods=1:start_threshold=-45dB,afade=t=in:d=0.05,areverse"
 TAIL_BEATS = 2  # let the last notes ring out
@@ -130,15 +132,16 @@ def fluidsynth_args():
 
 def level_and_encode(wav, ogg, effect):
     if effect:
-        speech.normalise_and_encode(wav, ogg, pre=EFFECT_TRIM, peak_db=EFFECT_PEAK_DB)
+        speech.level_and_encode(wav, ogg, EFFECT_LUFS, pre=EFFECT_TRIM)
     else:
         speech.normalise_and_encode(wav, ogg, levels=MUSIC_LOUDNESS, pre=None)
 
 
 def sound_recipe(definition, effect, versions):
     return {"kind": "effect" if effect else "music", "definition": definition, "font": SOUND_FONT,
-            "fluidsynth": fluidsynth_args(), "music_loudness": MUSIC_LOUDNESS, "effect_peak": EFFECT_PEAK_DB, "effect_trim": EFFECT_TRIM,
-            "encode": encode_args(), "midi": 2, "tools": versions}
+            "fluidsynth": fluidsynth_args(), "music_loudness": MUSIC_LOUDNESS, "effect_lufs": EFFECT_LUFS, "effect_trim": EFFECT_TRIM,
+            "true_peak": speech.TRUE_PEAK_DB, "limit": speech.LIMIT_DB, "loop": speech.LOOP_SECONDS,
+            "encode": encode_args(), "midi": 2, "level": 3, "tools": versions}
 
 
 def render_sound(definition, effect, tmp):

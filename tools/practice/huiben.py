@@ -37,7 +37,7 @@ BOOKS = [
         ("frog", "青蛙跳一跳。", "qīng wā tiào yi tiào"),
         ("snail", "蜗牛慢慢爬。", "wō niú màn màn pá"),
         ("rainbow", "彩虹出来了。", "cǎi hóng chū lái le"),
-        ("flower", "花儿开了。", "huā ér kāi le"),
+        ("flower", "花儿开了。", "huār kāi le"),
     ]),
 ]
 PUNCT = set("。，：！？、")
@@ -68,13 +68,15 @@ def call(target, method, arg=None, component=None):
 
 def words(page, hanzi, pinyin):
     syllables = pinyin.split()
-    chars = [c for c in hanzi if c not in PUNCT]
+    # An erhua 儿 is written on the syllable before it (huār) and carries none of its own.
+    erhua = [i > 0 and c == "儿" for i, c in enumerate(hanzi)]
+    chars = [c for c, er in zip(hanzi, erhua) if c not in PUNCT and not er]
     assert len(chars) == len(syllables), (hanzi, pinyin)
     cells, it = [], iter(syllables)
     step = 64
     x = -step * (len(hanzi) - 1) / 2
-    for c in hanzi:
-        py = "" if c in PUNCT else next(it)
+    for c, er in zip(hanzi, erhua):
+        py = "" if c in PUNCT or er else next(it)
         cells.append({"name": "c", "rect": rect((round(x), 0), (step, 130)), "children": [
             {"name": "py", "rect": rect((0, 38), (step + 16, 50)), "components": [text(py, 30, "#5D4037", "letters")]},
             {"name": "zi", "rect": rect((0, -22), (step, 70)), "components": [text(c, 54)]}]})

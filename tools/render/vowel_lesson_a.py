@@ -34,7 +34,7 @@ NARRATION = {
     "danyunmu": "a 是单韵母，它自己就能读。",
     "py_4xian3ge": "看，这是四线三格。我们来给 a 戴上声调帽子，跟着线写一写。",
     "py_danyunmu_a_bihua": "我们来写 a。先选红色的颜料，点一点红色的颜料桶。",
-    "py_danyunmu_a_bihua1": "第一笔，写一个圆圆的半圆。",
+    "py_danyunmu_a_bihua1": "第一笔，写一个左半圆。",
     "py_danyunmu_a_bihua2": "第二笔，写一条短短的竖。",
     "py_danyunmu_a_bihua1x": "第一笔写好啦，真棒！接着写第二笔。",
     "py_danyunmu_a_bihua2x": "a 写好啦，你真棒！",
@@ -48,7 +48,7 @@ NARRATION = {
     "touch_good1": "太棒了，a 回家啦！",
     "touch_good2": "真厉害，a 回家啦！",
     "touch_good3": "谢谢你帮 a 回家！",
-    "a08_selectRight": "太棒了，石头搬走啦！下面藏着一声，描一描它吧。",
+    "a08_selectRight": "太棒了，石头搬走啦！下面藏着一声的声调符号，描一描它吧。",
 }
 
 

@@ -15,10 +15,10 @@ G = "pinyin.pinyinIndex.danyunmu.u."
 
 NARRATION = {
     # clip fields
-    "dym_i_nilaiduyidu": "你来读一读：u！嘴巴圆圆的，往前噘。对着话筒大声说。不能说话的话，就点右下角的小手。",
+    "dym_i_nilaiduyidu": "你来读一读：u！嘴巴圆圆的，往前噘。对着话筒大声说。如果不能说话，就点右下角的小手。",
     "dym_u_zhaoyizhao": "找一找，哪些是 u？用手指点一点所有的 u。",
     "dym_u_shengdiao": "u 有四个声调：一声 ū，二声 ú，三声 ǔ，四声 ù。仔细听哦。",
-    "u_xieyixie_yanshi": "我们来写 u。先写一个弯弯的 u，再写一条短竖。从红点开始，跟着线写。",
+    "u_xieyixie_yanshi": "我们来写 u。先从上往下写，拐个弯再往上，然后写一条短竖。从红点开始，跟着线写。",
     "u_gohome": "乌鸦飞呀飞，要回家啦。乌鸦的乌，就是 u。用手指点一点 u 吧！",
     "pinyin_dianji": "点对啦！",
     "dym_u_1huayihua": "一声写好啦，平平的，真棒！",

@@ -269,7 +269,7 @@ def menu():
 
 def narration(title):
     return {"lines": {
-        "intro": "小朋友，我们来复习{}。听到字母的声音，就点一点那只小鸟，小熊会跑过去接礼物。".format(title),
+        "intro": "小朋友，我们来复习{}。听到字母的声音，就点一点带着这个字母的小鸟，小熊会跑过去接礼物。".format(title),
         "right": "答对了，真棒！",
         "wrong": "不对哦，没关系，继续加油。",
     }}
