@@ -15,10 +15,12 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frame/GLOBAL_CONST.h"
 #include "app/PinyinApp.h"
 #include "frame/loadingMain.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -48,6 +50,17 @@ std::optional<std::chrono::system_clock::time_point> parseClock(const std::strin
   if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm)) return std::nullopt;
   tm.tm_isdst = -1;
   return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+// The mixer's role of a clip, by its resource path: background music, spoken lines (narration,
+// letter sounds, the microphone's answers, the built-in voice lines) or an effect.
+engine::Mixer::Role soundRole(const engine::AudioClip& clip, bool) {
+  auto under = [&clip](std::string_view folder) { return std::string_view(clip.path).starts_with(folder); };
+  if (under("framwork/music/")) return engine::Mixer::Role::music;
+  for (std::string_view folder :
+       {"narration/", "letters/", "framwork/Micro/", "pinyin_data/", "setting/duyiduxieyixie/"})
+    if (under(folder)) return engine::Mixer::Role::speech;
+  return engine::Mixer::Role::effect;
 }
 
 // Drives the app from a script, one script step before each frame.
@@ -168,6 +181,7 @@ int main(int argc, char** argv) {
       engine::VideoPlayer::setFrameWait(0);  // a window never waits for the video decoder
       mixer = std::make_unique<engine::Mixer>();
       engine::Mixer* m = mixer.get();
+      m->setRoleOf(soundRole);
       engine::AudioSource::setOutput({[m](const engine::AudioClip& c, float v, bool l) { return m->play(c, v, l); },
                                       [m](int h) { m->stop(h); },
                                       [m](int h, bool p) { p ? m->pause(h) : m->resume(h); },

@@ -2,7 +2,9 @@
 # run-with-server.sh PINYIN SERVER SCRIPT_PREFIX WORKDIR CONTENT
 # Starts the reference server on a free loopback port serving CONTENT (text-message codes fixed
 # to 246810), signs up a development account, then runs SCRIPT_PREFIX.1.steps, .2.steps, ...
-# each on a fresh data folder.
+# each on a fresh data folder. With PINYIN_E2E_SOUND=FILE the steps run in the window (a display
+# is needed) with SDL's disk audio driver recording the mixer's output (16-bit stereo) to
+# FILE.STEPS for each steps file.
 set -u
 bin=$1 server=$2 prefix=$3 work=$4 content=$5
 rm -rf "$work"; mkdir -p "$work"
@@ -18,10 +20,16 @@ done
 [ -n "$base" ] || { echo "server did not start"; cat "$work/server.log"; exit 1; }
 code=$(curl -sf "$base/dev/wxcode?account=kid") || { echo "no dev code"; exit 1; }
 curl -sf "$base/mp/auth?code=$code" >/dev/null || { echo "sign-up failed"; exit 1; }
+mode=(--headless)
+if [ -n "${PINYIN_E2E_SOUND:-}" ]; then
+  mode=()
+  export SDL_AUDIODRIVER=disk
+fi
 status=0
 for step in "$prefix".*.steps; do
   data="$work/data-$(basename "$step")"
   mkdir -p "$data"
-  "$bin" --headless --data "$data" --server "$base" --resources "$base/res/" --script "$step" || { status=1; break; }
+  [ -n "${PINYIN_E2E_SOUND:-}" ] && export SDL_DISKAUDIOFILE="$PINYIN_E2E_SOUND.$(basename "$step")"
+  "$bin" "${mode[@]}" --data "$data" --server "$base" --resources "$base/res/" --script "$step" || { status=1; break; }
 done
 exit $status
