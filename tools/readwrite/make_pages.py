@@ -330,7 +330,10 @@ def main():
         for n, svg in pictures.items():
             write_text(os.path.join(art, n + ".svg"), svg)
         write_json(os.path.join(pkg, name + ".scene.json"), scene(name, keys), compact=True)
-        write_json(os.path.join(pkg, "package.json"), {"version": 1})
+        # The version is the package's own: stored copies update only when it grows.
+        version_file = os.path.join(pkg, "package.json")
+        if not os.path.exists(version_file):
+            write_json(version_file, {"version": 1})
         write_json(os.path.join(assets, "narration", name + ".json"), {"lines": NARRATION[name]})
 
 
