@@ -75,9 +75,7 @@ def scene_strings(value, out):
 def narration_lines(assets):
     """{clip path: spoken form} of every narration set but the built-in one."""
     lines = {}
-    for path in sorted(glob.glob(os.path.join(assets, "narration", "*.json"))):
-        if path.endswith(spoken.SUFFIX):
-            continue
+    for path in spoken.narration_files(assets):
         name = os.path.splitext(os.path.basename(path))[0]
         if name == "builtin":
             continue
@@ -99,12 +97,25 @@ def spoken_forms(path, lines):
         raise MediaError(str(e))
 
 
+def lesson_letter_clips(lesson):
+    """The letter sounds a lesson file's steps speak: the four tones of each tones step."""
+    out = []
+    for step in lesson.get("steps", []):
+        if isinstance(step, dict) and step.get("kind") == "tones":
+            syllable = step.get("syllable", lesson.get("letter", ""))
+            out += ["{}{}{}".format(speech.LETTER_PREFIX, syllable, t) for t in range(1, 5)]
+    return out
+
+
 def referenced_letters(assets):
-    """{clip path: syllable} of the letter sounds the package scenes name."""
+    """{clip path: syllable} of the letter sounds the package scenes and lesson files name."""
     letters = {}
-    for scene in sorted(glob.glob(os.path.join(assets, "packages", "*", "*.scene.json"))):
-        strings = []
-        scene_strings(load_json(scene), strings)
+    sources = sorted(glob.glob(os.path.join(assets, "packages", "*", "*.scene.json")))
+    sources += [p for p in spoken.narration_files(assets) if os.path.dirname(p).endswith("lessons")]
+    for scene in sources:
+        data = load_json(scene)
+        strings = lesson_letter_clips(data) if "steps" in data else []
+        scene_strings(data, strings)
         for s in strings:
             if not s.startswith(speech.LETTER_PREFIX):
                 continue

@@ -187,14 +187,20 @@ def convert(texts):
 
 # ---- files ----
 
+def narration_files(assets):
+    """The files holding narration lines: the sets of assets/narration and the lesson files of
+    assets/lessons (a set named after the file)."""
+    paths = sorted(glob.glob(os.path.join(assets, "narration", "*.json")))
+    paths += sorted(glob.glob(os.path.join(assets, "lessons", "*.json")))
+    return [p for p in paths if not p.endswith(SUFFIX) and os.path.basename(p) != "versions.json"]
+
+
 def narration_sets(assets):
-    """{set path: {line: text}} of every narration set."""
+    """{set path: {line: text}} of every narration file."""
     sets = {}
-    for path in sorted(glob.glob(os.path.join(assets, "narration", "*.json"))):
-        if path.endswith(SUFFIX):
-            continue
+    for path in narration_files(assets):
         with open(path, encoding="utf-8") as f:
-            sets[path] = json.load(f)["lines"]
+            sets[path] = json.load(f).get("lines", {})
     return sets
 
 

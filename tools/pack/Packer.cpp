@@ -10,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/ZipArchive.h"
 #include "engine/resources/AssetDecoder.h"
+#include "tools/pack/Bindings.h"
 
 namespace pinyin::pack {
 namespace fs = std::filesystem;
@@ -107,7 +108,88 @@ bool safeReference(const std::string& ref) {
   return true;
 }
 
+// JSON resources (templates, clips, controllers) the way a package's scene finds them: the
+// package's own files, the media roots, then the built-in resources.
+JsonLoader jsonLoader(const fs::path& ownFolder, const PackOptions& options) {
+  return [ownFolder, options](const std::string& path) -> std::optional<nlohmann::json> {
+    if (path.empty() || !safeReference(path)) return std::nullopt;
+    std::vector<fs::path> roots;
+    if (!ownFolder.empty()) roots.push_back(ownFolder);
+    if (!path.starts_with(kBuiltinPrefix))
+      roots.insert(roots.end(), options.mediaRoots.begin(), options.mediaRoots.end());
+    if (!options.builtinDir.empty()) roots.push_back(options.builtinDir);
+    for (const auto& root : roots) {
+      std::error_code ec;
+      const fs::path file = root / (path + ".json");
+      if (!fs::is_regular_file(file, ec)) continue;
+      auto bytes = engine::files::readBytes(file);
+      if (!bytes) continue;
+      auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+      if (j.is_discarded() || !j.is_object()) return std::nullopt;
+      return j;
+    }
+    return std::nullopt;
+  };
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
+  return out;
+}
+
+// A JSON resource that may be a template: not a scene, sound length or video description.
+bool isTemplateFileName(const std::string& name) {
+  return name.ends_with(".json") && !name.ends_with(kSceneSuffix) && !name.ends_with(".clip.json") &&
+         !name.ends_with(".video.json");
+}
+
+std::vector<fs::path> jsonFilesUnder(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw PackError("not a folder: " + dir.string());
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(".")) {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file(ec) && name.ends_with(".json")) files.push_back(it->path());
+  }
+  if (ec) throw PackError("cannot list " + dir.string() + ": " + ec.message());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 }  // namespace
+
+std::vector<std::string> checkBuiltinBindings(const PackOptions& options) {
+  std::vector<std::string> faults, warnings;
+  if (!options.types) return warnings;
+  auto check = [&](const nlohmann::json& doc, bool isTemplate, const fs::path& file) {
+    auto report =
+        checkBindings(doc, isTemplate, file.string(), *options.types, jsonLoader(file.parent_path(), options));
+    faults.insert(faults.end(), report.faults.begin(), report.faults.end());
+    warnings.insert(warnings.end(), report.warnings.begin(), report.warnings.end());
+  };
+  auto parse = [](const fs::path& file) {
+    auto bytes = readOrThrow(file);
+    return nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  };
+  if (!options.builtinDir.empty())
+    for (const auto& file : jsonFilesUnder(options.builtinDir)) {
+      if (!isTemplateFileName(file.filename().string())) continue;
+      auto j = parse(file);
+      if (looksLikeTemplate(j)) check(j, true, file);
+    }
+  for (const auto& dir : options.sceneDirs)
+    for (const auto& file : jsonFilesUnder(dir)) {
+      auto j = parse(file);
+      if (j.is_object() && j.contains("objects") && j["objects"].is_array()) check(j, false, file);
+    }
+  if (!faults.empty()) throw PackError(joinLines(faults));
+  return warnings;
+}
 
 const std::vector<std::string>& mediaFolders() {
   static const std::vector<std::string> folders{"art", "letters", "narration", "video"};
@@ -161,6 +243,22 @@ PackResult packPackage(const fs::path& sourceFolder, const fs::path& outDir, con
   // The shared media the scene names join the folder's own files.
   const fs::path sceneFile = sourceFolder / sceneEntry;
   auto scene = checkScene(r.name, readOrThrow(sceneFile), sceneFile);
+  if (options.types) {
+    // The scene, and the templates the folder holds (JSON files shaped as an object tree).
+    const auto load = jsonLoader(sourceFolder, options);
+    auto report = checkBindings(scene, false, sceneFile.string(), *options.types, load);
+    for (const auto& n : names) {
+      if (!isTemplateFileName(n)) continue;
+      auto bytes = readOrThrow(sourceFolder / n);
+      auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+      if (!looksLikeTemplate(j)) continue;
+      auto more = checkBindings(j, true, (sourceFolder / n).string(), *options.types, load);
+      report.faults.insert(report.faults.end(), more.faults.begin(), more.faults.end());
+      report.warnings.insert(report.warnings.end(), more.warnings.begin(), more.warnings.end());
+    }
+    if (!report.faults.empty()) throw PackError(joinLines(report.faults));
+    r.warnings = std::move(report.warnings);
+  }
   std::vector<std::string> refs;
   collectReferences(scene, refs);
   std::sort(refs.begin(), refs.end());

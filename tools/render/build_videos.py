@@ -162,7 +162,7 @@ def render(v, render_bin, jobs, tmp):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--videos", required=True)
+    p.add_argument("--videos", action="append", required=True, help="a folder of video sets; may be repeated")
     p.add_argument("--media", action="append", default=[])
     p.add_argument("--render", required=True)
     p.add_argument("--cache", required=True)
@@ -175,7 +175,8 @@ def main():
     produced = {}
     made = 0
     try:
-        for desc in sorted(glob.glob(os.path.join(args.videos, "*", "*.json"))):
+        descs = [d for folder in args.videos for d in sorted(glob.glob(os.path.join(folder, "*", "*.json")))]
+        for desc in descs:
             if desc.endswith(".scene.json"):
                 continue
             set_name = os.path.basename(os.path.dirname(desc))
