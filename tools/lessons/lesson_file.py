@@ -73,6 +73,11 @@ class LessonFile:
                         if v not in self.lines:
                             self.fail("step {} names the line {!r}, which \"lines\" does not hold".format(
                                 i + 1, v), step=i)
+        said = {v for step in self.steps for m, value in step.items() if m.startswith("say")
+                for v in ([value] if isinstance(value, str) else value)}
+        for line in self.lines:
+            if line not in said:
+                self.fail("the line {!r} is said by no step".format(line), member=line)
         if self.steps[-1].get("kind") != "goodgame":
             self.fail('the last step is the closing rating, kind "goodgame"', step=len(self.steps) - 1)
         if any(s.get("kind") == "goodgame" for s in self.steps[:-1]):

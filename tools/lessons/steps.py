@@ -227,9 +227,10 @@ def choice_step(ctx, i, step, name, next_path, first, options, answer, letters):
         is_answer = k == answer
         t = tile("right" if is_answer else "wrong{}".format(k), label, x, 40, size,
                  [call(path, "TimelinePlay")] if is_answer else [], letters=letters)
-        if is_answer and letters:  # the letter flashes; a right picture must be found, not shown
-            t["components"].append(animator([state("flash", 0.9, curves=[
-                curve("", p, (0, 1), (0.45, 1.12), (0.9, 1)) for p in ("scale.x", "scale.y")], loop=True)]))
+        if is_answer:
+            if letters:  # the letter flashes; a right picture must be found, not shown
+                t["components"].append(animator([state("flash", 0.9, curves=[
+                    curve("", p, (0, 1), (0.45, 1.12), (0.9, 1)) for p in ("scale.x", "scale.y")], loop=True)]))
         elif wrong:
             t = wrong_tile(path, t, wrong)
         if not letters:
@@ -237,7 +238,7 @@ def choice_step(ctx, i, step, name, next_path, first, options, answer, letters):
         kids.append(t)
         tracks.append(enter(path + "/" + t["name"], 0.15 * k))
     right_x = xs[answer]
-    kids += [hint(right_x + size / 2, -size / 2 + 40), sparkles(right_x, 40)]
+    kids += [hint(right_x - size / 2, -size / 2 + 40), sparkles(right_x, 40)]
     signals = [(stop, [call(path, "TimelineStop"), call(path, "gameObjectSetAciveTrue", ref(path + "/hint"))])]
     after = stop + 0.05
     tracks += cheer(path, after)
