@@ -132,6 +132,34 @@ def played_before(lesson):
     return ["{:02d}{}".format(n + 1, k) for n, k in enumerate(MAP_ORDER[:int(lesson.key[:2]) - 1])]
 
 
+MAP_PANELS = {}
+
+
+def read_map(assets):
+    """{letters: panel number} of the lesson buttons on the map's panels (pinyin_1map, ...)."""
+    with open(os.path.join(assets, "scenes", "pinyin_map.json"), encoding="utf-8") as f:
+        scene = json.load(f)
+
+    def walk(o, panel):
+        name = o.get("name", "")
+        if name.startswith("pinyin_") and name.endswith("map") and name[7:-3].isdigit():
+            panel = int(name[7:-3])
+        if name.startswith("lesson_") and panel:
+            MAP_PANELS[name[len("lesson_"):]] = panel
+        for c in o.get("children", []):
+            walk(c, panel)
+    for o in scene.get("objects", []):
+        walk(o, 0)
+
+
+def map_turns(letters):
+    """The taps that turn the map to the panel holding the lesson's button."""
+    out = []
+    for k in range(1, MAP_PANELS.get(letters, 1)):
+        out += ["tap maps/pinyin_{}map/next".format(k), "wait 1"]  # the panels slide over a second
+    return out
+
+
 def play_script(lesson, body, result):
     """The play-through: signed in, every lesson open, from the map through each step to the star
     screen."""
@@ -150,7 +178,7 @@ def play_script(lesson, body, result):
         "call PlaySetting chooseDropdown 3", "call PlaySetting renderPlay", "until log player数据上传成功",
         *earlier, "until log player数据上传成功",
         "call TipNum tipRenew pinyin_map", "wait 2.1",
-        "tap lesson_{}/item/btn".format(letters),
+        *map_turns(letters), "tap lesson_{}/item/btn".format(letters),
         "until active loading/Panel/backGround/load_play 60", "tap loading/Panel/backGround/load_play",
         "until scene {} 60".format(key), "host permission grant"]
     tail = ["until active xingxing/panel 60", "expect active lesson/goodgame",
@@ -207,6 +235,7 @@ def cmd_build(args):
     args.media = [os.path.abspath(m) for m in args.media]
     os.chdir(os.path.dirname(args.assets))  # the stroke guides are read from the repository root
     versions = load_versions(args.lessons)
+    read_map(args.assets)
     lengths = clip_lengths(args.media)
     built = []
     for path in lesson_file.lesson_files(args.lessons):
