@@ -61,6 +61,8 @@ TEST(Voice, SpokenFormsReadLettersTonesAndErhuaAsTaught) {
       // A third tone before a third is read as a second; a pause ends the run.
       {R"([["你","nǐ"],["好","hǎo"],["，",""],["小","xiǎo"],["鸟","niǎo"],["。",""]])", "ní hǎo, xiáo niǎo."},
       {R"([["我","wǒ"],["，",""],["好","hǎo"]])", "wǒ, hǎo."},
+      // A letter sound keeps the tone it teaches before a third tone.
+      {R"([["z",""],["h",""],["i",""],["3",""],[" ",""],["里","lǐ"]])", "zhǐ lǐ."},
       // 儿 after a word is its erhua ending; as a word of its own it keeps its syllable.
       {R"([["花","huā"],["儿","ér"],["开","kāi"],["了","le"],["。",""]])", "huār kāi le."},
       {R"([["女","nǚ"],["儿","ér"]])", "nǚ ér."},

@@ -104,12 +104,13 @@ def letter_sound(word):
     return mark_tone(voice_spelling(base), tone)
 
 
-def third_tone_sandhi(syllables):
-    """In a run of third tones without a pause, every one but the last is read as a second."""
+def third_tone_sandhi(syllables, taught=()):
+    """In a run of third tones without a pause, every one but the last is read as a second; a
+    letter sound (its place in taught) keeps the tone it teaches."""
     out = list(syllables)
     for i in range(len(out) - 1):
         base, tone = split_tone(out[i])
-        if tone == 3 and split_tone(out[i + 1])[1] == 3:
+        if tone == 3 and i not in taught and split_tone(out[i + 1])[1] == 3:
             out[i] = mark_tone(base, 2)
     return out
 
@@ -156,22 +157,24 @@ def _erhua(syllable):
 
 def spoken_form(chars, text):
     """The line as the pinyin voice reads it: syllables apart, pauses after them."""
-    phrases, phrase, pause = [], [], ""
+    phrases, phrase, letters, pause = [], [], set(), ""
     for kind, value, *_ in tokens(chars, text):
         if kind == "pause":
             if phrase or phrases:
                 pause = value if _STRENGTH[value] >= _STRENGTH.get(pause, 0) else pause
             continue
         if pause and phrase:
-            phrases.append((phrase, pause))
-            phrase = []
+            phrases.append((phrase, letters, pause))
+            phrase, letters = [], set()
         pause = ""
+        if kind != "syl":
+            letters.add(len(phrase))
         phrase.append(value if kind == "syl" else letter_sound(value))
     if phrase:
-        phrases.append((phrase, pause or "."))
+        phrases.append((phrase, letters, pause or "."))
     if not phrases:
         raise SpokenError("nothing to say in " + repr(text))
-    return " ".join(" ".join(third_tone_sandhi(p)) + mark for p, mark in phrases)
+    return " ".join(" ".join(third_tone_sandhi(p, t)) + mark for p, t, mark in phrases)
 
 
 def convert(texts):
