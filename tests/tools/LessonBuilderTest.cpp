@@ -93,7 +93,8 @@ TEST(LessonBuilder, FaultsNameTheFileAndTheLine) {
       {"missing clip", R"("goodgame": "你真棒！今天学会了声母 l！")",
        R"("goodgame": "你真棒！今天学会了声母 l！", "extra": "没有录过的一句。")", ""},
       {"unsaid line", R"("say": "pick",)", R"("say": "nothing_like_it",)", "names the line 'nothing_like_it'"},
-      {"unheard clip", R"("say": "drag",)", R"("say": "extra",)", "no clip for the line 'extra'"},
+      {"unheard clip", R"("say_right": "drag_good")", R"("say_right": ["drag_good", "extra"])",
+       "no clip for the line 'extra'"},
       {"wrong place", R"("key": "12l")", R"("key": "13l")", "\"key\" must be the file's name"},
   };
   const std::string text = lessonText();
@@ -126,11 +127,13 @@ TEST(LessonBuilder, FaultsNameTheFileAndTheLine) {
 
 TEST(LessonBuilder, EveryLessonIsRecordedUnderItsCurrentInputs) {
   // A changed lesson must get a new version, or apps holding the old package keep it.
-  TempFolder tmp;
-  auto r = builder(kAssets / "lessons", tmp / "out");
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("changed since versions.json"), std::string::npos)
-      << r.out << "\nrun: python3 tools/lessons/build_lessons.py --lessons assets/lessons --bump";
+  std::string cmd = "python3 '" + kBuilder.string() + "' --lessons '" + (kAssets / "lessons").string() + "' --check 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0) << out;
 }
 
 }  // namespace

@@ -107,8 +107,10 @@ std::vector<double> nucleusSemitones(const std::vector<PitchFrame>& frames) {
     return i < frames.size() && frames[i].f0 > 0 && frames[i].aperiodicity < kVoicedAperiodicity &&
            frames[i].rms > kVoicedRms * loudest;
   };
+  // Neighbours within a step, or an octave and a step apart: an octave slip is folded back below.
   auto near = [&](size_t i, size_t j) {
-    return periodic(j) && std::abs(semitones(frames[i].f0) - semitones(frames[j].f0)) < kVoicedStep;
+    const double d = std::abs(semitones(frames[i].f0) - semitones(frames[j].f0));
+    return periodic(j) && std::min(d, std::abs(d - 12)) < kVoicedStep;
   };
   std::vector<bool> voiced(frames.size());
   for (size_t i = 0; i < frames.size(); ++i) voiced[i] = periodic(i) && ((i > 0 && near(i, i - 1)) || near(i, i + 1));

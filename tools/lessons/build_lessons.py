@@ -7,6 +7,8 @@ descriptions and its play-through script, in the build tree.
       OUT/videos/KEY/    the descriptions and scenes of the lesson's videos
       OUT/e2e/KEY.1.steps, KEY.2.steps  the play-through, from the map to the star screen, and the
                          check that the server counts the lesson once
+  build_lessons.py --lessons DIR --check
+      Fails naming every lesson whose inputs differ from versions.json.
   build_lessons.py --lessons DIR --bump
       Records the inputs of every changed lesson in DIR/versions.json under a new version, so
       apps holding the old package fetch it again.
@@ -264,6 +266,17 @@ def cmd_build(args):
     print("pinyin-lessons: {} lessons: {}".format(len(built), ", ".join(built) or "none"))
 
 
+def cmd_check(args):
+    """Fails naming every lesson whose inputs differ from versions.json."""
+    versions = load_versions(args.lessons)
+    changed = [lesson_file.LessonFile(p).check().key for p in lesson_file.lesson_files(args.lessons)
+               if versions.get(os.path.splitext(os.path.basename(p))[0], {}).get("inputs") != fingerprint(p)]
+    if changed:
+        raise lesson_file.LessonError("changed since versions.json without a new version: {} (run {} --lessons {} "
+                                      "--bump)".format(", ".join(changed), os.path.relpath(__file__), args.lessons))
+    print("pinyin-lessons: every lesson is recorded under its current inputs")
+
+
 def cmd_bump(args):
     versions = load_versions(args.lessons)
     changed = []
@@ -287,10 +300,13 @@ def main():
     p.add_argument("--media", action="append", default=[])
     p.add_argument("--out")
     p.add_argument("--bump", action="store_true")
+    p.add_argument("--check", action="store_true")
     args = p.parse_args()
     try:
         if args.bump:
             cmd_bump(args)
+        elif args.check:
+            cmd_check(args)
         else:
             if not (args.assets and args.out):
                 p.error("--assets and --out are needed to build")

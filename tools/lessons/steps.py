@@ -403,7 +403,7 @@ def build_write(ctx, i, step, name, next_path, first):
             {"type": "SpriteRenderer", "sprite": "art/scenes/sky", "sortingOrder": -100}]},
         {"name": "ui", "rect": full(), "components": [canvas(-1)], "children": [
             text("title", "写一写 " + step.get("show", ctx.letter), 200, 430, 1200, 140, 80, COLORS["ink"]),
-            mascot(-760, -260, 340)]},
+            mascot(-830, -380, 240)]},
         *[letter_lines("shape{}".format(n), g, origin, WRITE_UNIT) for n, (g, origin) in enumerate(guides)],
         {"name": "guides", "children": [guide_line("path{}".format(k + 1), p) for k, p in enumerate(strokes)]},
         {"name": "bihua_list", "children": [stroke_obj("bihua{}".format(k + 1), p, handlers[k])
