@@ -376,14 +376,14 @@ def letter_guides(word):
 
 def start_dot(name, points):
     """A red dot where a stroke starts, a short tail showing which way it goes."""
-    (x0, y0, _), (x1, y1, _) = points[0], points[min(2, len(points) - 1)]
+    (x0, y0, _), (x1, y1, _) = points[0], points[min(1, len(points) - 1)]
     return {"name": name, "children": [
         {"name": "dot", "components": [{"type": "LineRenderer", "positions": [[x0, y0, 0], [x0 + 0.01, y0, 0]],
                                         "startWidth": 0.7, "endWidth": 0.7, "startColor": "#E53935",
                                         "endColor": "#E53935", "sortingOrder": 10}]},
         {"name": "way", "components": [{"type": "LineRenderer", "positions": [[x0, y0, 0], [x1, y1, 0]],
-                                        "startWidth": 0.25, "endWidth": 0.05, "startColor": "#E53935",
-                                        "endColor": "#FFCDD2", "sortingOrder": 9}]}]}
+                                        "startWidth": 0.2, "endWidth": 0.04, "startColor": "#EF9A9A",
+                                        "endColor": "#FFEBEE", "sortingOrder": 9}]}]}
 
 
 def build_write(ctx, i, step, name, next_path, first):
