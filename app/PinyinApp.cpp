@@ -1,13 +1,11 @@
 #include "app/PinyinApp.h"
 
 #include <chrono>
-#include <thread>
 
 #include "frame/GLOBAL_CONST.h"
 #include "frame/loadStatic.h"
 #include "engine/backend/Backend.h"
 #include "engine/host/HostBridge.h"
-#include "engine/net/HttpSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 
@@ -51,10 +49,6 @@ int PinyinApp::run(engine::Backend& backend, FrameHook* script) {
     }
     world_->step(dt);
     backend.present(*world_);
-    // Unpaced frames (scripts) still give the network real time while a request is in flight.
-    if (!backend.paced() || script)
-      if (auto* h = world_->system<engine::HttpSystem>(); h && h->client().active() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (world_->app().quitRequested() && !script) return 0;
   }
 }

@@ -28,7 +28,9 @@ struct AppOptions {
 void registerAllTypes(engine::TypeRegistry& registry);
 
 // Runs before every frame of PinyinApp::run, for a driver of the app (a script); a frame hook
-// also makes the frames unpaced. A returned status ends the run with it.
+// also makes the frames unpaced (1/60 s of game time each, as fast as they run; a window still
+// shows them at its own pace), and paces them itself when it must (a script while a transfer is
+// outstanding). A returned status ends the run with it.
 class FrameHook {
  public:
   virtual ~FrameHook() = default;

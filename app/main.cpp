@@ -8,7 +8,8 @@
 //   --assets DIR      built-in assets folder
 //   --clock "YYYY-MM-DD HH:MM:SS"  fixed local time
 //   --screenshot FILE a PNG of the last frame when the app ends
-//   --mic-file FILE   a WAV file instead of the microphone (window)
+//   --mic-file FILE   a WAV file instead of the microphone (window); with --script the scripted
+//                     host's recorder plays it at game-time pace
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +154,11 @@ int main(int argc, char** argv) {
   if (!scriptPath.empty()) {
     auto h = std::make_unique<host::ScriptedHost>();
     scripted = h.get();
+    // A script may play a lesson with real sound: the recorder plays the file.
+    if (std::string err; !micFile.empty() && !h->setMicFile(micFile, &err)) {
+      std::fprintf(stderr, "%s\n", err.c_str());
+      return 2;
+    }
     hostBridge = std::move(h);
   } else if (!headless) {
     host::DesktopHost::Options ho;
@@ -168,6 +174,15 @@ int main(int argc, char** argv) {
     auto t = parseClock(clockText);
     if (!t) return usage();
     app.world().time().setLocalClock([t] { return *t; });
+  } else if (!scriptPath.empty()) {
+    // A script's local clock starts at the wall time of its start and then moves with the
+    // frames' game time, as every other clock of a scripted run does.
+    engine::World* world = &app.world();
+    auto start = std::chrono::system_clock::now();
+    world->time().setLocalClock([world, start] {
+      return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                         std::chrono::duration<double>(world->time().realtime()));
+    });
   }
 
   // The window when there is a display; headless otherwise.
@@ -178,7 +193,9 @@ int main(int argc, char** argv) {
       auto sdl = std::make_unique<engine::SdlBackend>(app.world());
       if (desktop) desktop->attach(sdl->renderer());
       backend = std::move(sdl);
-      engine::VideoPlayer::setFrameWait(0);  // a window never waits for the video decoder
+      // A window never waits for the video decoder, unless a script steps it: then the frames
+      // wait for the picture they need, as headless ones do.
+      if (scriptPath.empty()) engine::VideoPlayer::setFrameWait(0);
       mixer = std::make_unique<engine::Mixer>();
       engine::Mixer* m = mixer.get();
       m->setRoleOf(soundRole);
@@ -202,6 +219,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     addAppCommands(*script, backendPtr);
+    // What a script run draws (a praise clip, a gate's question) is the same every run: the
+    // generator starts seeded with 0 ("seed N" reseeds it).
+    engine::Random::seed(0);
   }
 
   app.boot();

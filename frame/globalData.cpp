@@ -41,7 +41,9 @@ std::optional<std::string> globalData::sceneFor(const std::string& key) const {
 }
 
 void globalData::update() {
-  float dt = world().time().deltaTime();
+  // Real time: the exit panel this opens holds the game's time still, and a second press must
+  // still reach it.
+  float dt = world().time().unscaledDeltaTime();
   if (i < 0.02f) {
     i += dt;
     return;
@@ -62,7 +64,7 @@ void globalData::update() {
 }
 
 engine::Routine globalData::resetCloseAppTime() {
-  co_await engine::seconds(2);
+  co_await engine::realSeconds(2);
   closeAppTime = 0;
 }
 

@@ -12,9 +12,6 @@ std::string packageFile(engine::World& world, const std::string& name) {
 std::string versionFile(engine::World& world, const std::string& name) {
   return world.app().persistentDataPath() + "/" + name + "Ver.conf";
 }
-bool packagePresent(engine::World& world, const std::string& name) {
-  return engine::files::exists(packageFile(world, name)) && engine::files::exists(versionFile(world, name));
-}
 void removePackage(engine::World& world, const std::string& name) {
   engine::files::remove(packageFile(world, name));
   engine::files::remove(versionFile(world, name));

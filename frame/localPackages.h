@@ -10,7 +10,6 @@ namespace pinyin {
 
 std::string packageFile(engine::World& world, const std::string& name);
 std::string versionFile(engine::World& world, const std::string& name);
-bool packagePresent(engine::World& world, const std::string& name);
 // Removes both local files of a package, so the next launch downloads it again.
 void removePackage(engine::World& world, const std::string& name);
 

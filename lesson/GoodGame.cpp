@@ -9,10 +9,7 @@
 namespace pinyin {
 
 namespace {
-// A star that never lands (its bar hidden mid-flight) holds the star screen back this long at most.
-constexpr double kMaxStarWait = 5;
-
-void openStarScreen(const std::string& sceneName) {
+void showStarScreen(const std::string& sceneName) {
   int stars = scoreMain::instance ? scoreMain::instance->scoreNum : 0;
   auto* counters = GoodGame::instance.get();
   if (auto* screen = goodGameMain::instance.get())
@@ -31,26 +28,45 @@ GoodGame& GoodGame::Add_kaikou() {
   return *this;
 }
 
+bool GoodGame::mustWait() const {
+  auto* bar = scoreMain::instance.get();
+  return held_ > 0 || (bar && bar->starsInFlight() > 0);
+}
+
 engine::Routine GoodGame::openWhenLanded(std::string sceneName) {
-  double waited = 0;
-  while (waited < kMaxStarWait) {
+  double held = 0, flying = 0;
+  for (;;) {
     auto* bar = scoreMain::instance.get();
-    if (!bar || bar->starsInFlight() == 0) break;
+    bool holding = held_ > 0 && held < kMaxHoldWait;
+    bool landing = !holding && bar && bar->starsInFlight() > 0 && flying < kMaxStarWait;
+    if (!holding && !landing) break;
     co_await engine::nextFrame();
-    waited += world().time().deltaTime();
+    (holding ? held : flying) += world().time().deltaTime();
   }
-  openStarScreen(sceneName);
+  showStarScreen(sceneName);
+}
+
+void GoodGame::openStarScreen(engine::World&, const std::string& sceneName) {
+  auto* counters = instance.get();
+  if (!counters) {
+    showStarScreen(sceneName);
+    return;
+  }
+  // Asked for already: it opens once, with the final numbers (and once shown, the screen keeps
+  // the numbers it opened with).
+  if (counters->starScreenPending()) return;
+  if (counters->mustWait()) {
+    counters->opening_ = counters->startRoutine(counters->openWhenLanded(sceneName));
+  } else {
+    showStarScreen(sceneName);
+  }
 }
 
 void GoodGame::finishLesson(engine::World& world, const std::string& sceneName) {
-  auto* counters = instance.get();
-  auto* bar = scoreMain::instance.get();
-  if (counters && bar && bar->starsInFlight() > 0)
-    counters->startRoutine(counters->openWhenLanded(sceneName));
-  else
-    openStarScreen(sceneName);
+  openStarScreen(world, sceneName);
   // A lesson reached through several paths still counts once per scene load: the counters
   // belong to the scene, so their flag lives exactly as long.
+  auto* counters = instance.get();
   engine::Scene* active = world.activeScene();
   if (counters && counters->counted_) return;
   if (counters) counters->counted_ = true;

@@ -154,6 +154,26 @@ void microContrl::AndroidControlTip() {
   // The asker would hear nothing and wait forever: show it the way on.
   if (g && !isRecording)
     if (auto* r = refused.get()) r->setActive(true);
+  // Whatever this refusal showed belongs to the asker's step.
+  if (g) {
+    tipOwner_ = g;
+    tipOwned_ = true;
+  }
+}
+
+void microContrl::hideTips() {
+  if (auto* t = Tip.get()) t->setActive(false);
+  if (auto* r = refused.get()) r->setActive(false);
+  tipOwner_.reset();
+  tipOwned_ = false;
+}
+
+void microContrl::update() {
+  if (!tipOwned_) return;
+  auto* owner = tipOwner_.get();
+  if (owner && owner->activeInHierarchy() && !owner->markedForDestroy()) return;
+  engine::Log::info("朗读步骤已结束，隐藏麦克风提示");
+  hideTips();
 }
 
 void microContrl::skipMicro() {
@@ -177,6 +197,8 @@ void microContrl::voiceChange(std::string report) {
     return;
   }
   float v = static_cast<float>(*parsed);
+  auto loudest = loudestVal.empty() ? std::nullopt : engine::parseDouble(loudestVal);
+  if (!loudest || *parsed > *loudest) loudestVal = report;
   showLevel(*parsed / 100.0);
   float fill = 0;
   if (auto* m = meter()) {
@@ -210,7 +232,10 @@ engine::Routine microContrl::countdown() {
 
 void microContrl::voiceCallback() {
   engine::Log::info("录音停止");
-  if (auto* asker = changeCallbackObj.get()) world().sendMessage(*asker, changeCallbackFnName, Val);
+  // The loudest report of the window, not the last: a child who spoke and then fell silent
+  // passed loud, though the window's last report is quiet.
+  const std::string& report = loudestVal.empty() ? Val : loudestVal;
+  if (auto* asker = changeCallbackObj.get()) world().sendMessage(*asker, changeCallbackFnName, report);
 }
 
 void microContrl::voiceComplete() {
@@ -229,10 +254,12 @@ void microContrl::clearRecording() {
   completeCallbackFnName.clear();
   recorder = engine::RoutineHandle();
   Val.clear();
+  loudestVal.clear();
 }
 
 void microContrl::stopRecorder() {
-  if (auto* r = refused.get()) r->setActive(false);
+  // The asker stops its read-aloud (its step ends, or the scene changes): its tips go with it.
+  hideTips();
   bool empty = !recorder;
   engine::Log::info(std::string("停止录音==recorder判空：") + (empty ? "True" : "False"));
   if (empty) return;

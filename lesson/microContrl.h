@@ -28,6 +28,9 @@ class microContrl : public engine::Component {
   float waitForSecond = 5;
   bool isRecording = false;
   std::string Val;
+  // The loudest report of the window (the reports the count sees, since the last stop), as
+  // received: the pass answer carries it, so a window that ends in silence still passes loud.
+  std::string loudestVal;
   engine::RoutineHandle recorder;
   engine::RoutineHandle _close;
   int microTipNum = 0;
@@ -41,6 +44,8 @@ class microContrl : public engine::Component {
 
   void start() override;
   void onEnable() override;
+  // The permission tips belong to the step that asked: they go when its asker is hidden or gone.
+  void update() override;
 
   void starRecoder(engine::SceneObject* asker, const std::string& pass, const std::string& fail);
   void starRecoder(engine::SceneObject* asker, const std::string& pass, const std::string& fail, float seconds);
@@ -66,12 +71,17 @@ class microContrl : public engine::Component {
   engine::Routine Close();
   engine::Routine hideAfter(engine::Ref<engine::SceneObject> obj, double seconds);
   void clearRecording();
+  // Hides "Tip" and "refused" and forgets whose they were.
+  void hideTips();
   void attachCanvas();
   engine::Image* meter() const;
   // Puts the meter's animation ("map") at a normalized time: the frame of its clip there.
   void showLevel(double normalizedTime);
   void playFeedback(engine::SceneObject* obj, const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
                     const char* what);
+  // The asker waiting when a refusal showed a tip; the tips are its step's.
+  engine::Ref<engine::SceneObject> tipOwner_;
+  bool tipOwned_ = false;
 };
 
 }  // namespace pinyin

@@ -22,14 +22,13 @@ void goodGameMain::start() {
 }
 
 void goodGameMain::toggleGoodGame(int xingNum, int speakTime, int hudongTime, const std::string&) {
-  // A lesson whose last step both rates and hands over reaches here twice: the screen opens once
-  // and the later call only refreshes its numbers.
+  // A lesson whose last step both rates and hands over reaches here twice: the screen opens once,
+  // and what it shows when it appears is final: a later call changes nothing.
   auto* panel = goodGamePanel.get();
-  bool shown = panel && panel->activeSelf();
+  if (panel && panel->activeSelf()) return;
   setText(Text_xingxing.get(), xingNum);
   setText(Text_kaikou.get(), speakTime);
   setText(Text_hudong.get(), hudongTime);
-  if (shown) return;
   auto* player = object().getComponent<engine::AudioSource>();
   if (!player) {
     player = object().addComponent<engine::AudioSource>();

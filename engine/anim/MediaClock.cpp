@@ -24,6 +24,21 @@ void MediaClock::add(ClockedComponent& c) {
 
 void MediaClock::advance(World& world) {
   const double dt = world.time().deltaTime();
+  // The members sounding when the time stood still are held; the same members are let go.
+  if (const bool hold = world.time().timeScale() <= 0; hold != held_) {
+    held_ = hold;
+    if (hold) heldMembers_ = members_;
+    for (auto& r : heldMembers_) {
+      ClockedComponent* c = r.get();
+      if (!c || (hold && !c->isActiveAndEnabled())) continue;
+      try {
+        c->holdOutput(hold);
+      } catch (const std::exception& e) {
+        Log::error(c->typeName() + ".holdOutput failed: " + e.what());
+      }
+    }
+    if (!hold) heldMembers_.clear();
+  }
   // Members joining during this pass start next frame.
   const size_t n = members_.size();
   for (size_t i = 0; i < n; ++i) {

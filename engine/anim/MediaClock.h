@@ -1,6 +1,7 @@
 #pragma once
 // The frame system that advances animators, timelines, audio and video in step 7 of the frame,
-// by the frame's game delta. Created on first use.
+// by the frame's game delta. Created on first use. A time scale of 0 holds the members' real
+// output (ClockedComponent::holdOutput) until the scale is above 0 again.
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -16,6 +17,10 @@ class ClockedComponent : public Component {
  public:
   // Game seconds of this frame (already scaled by the time scale).
   virtual void advanceClock(double dt) = 0;
+  // While the time scale is 0 the game's time stands still, and so does real output: a member
+  // with sound of its own (audio, video) pauses what sounds now (held) and resumes it after.
+  // The members' own state (playing, paused, time) does not change.
+  virtual void holdOutput(bool /*held*/) {}
 
  protected:
   // Call from onEnable; the clock drops members that are not live.
@@ -32,9 +37,13 @@ class MediaClock : public FrameSystem {
   void add(ClockedComponent& c);
   void advance(World& world) override;
   size_t memberCount() const { return members_.size(); }
+  // Real output held: the time scale was 0 at the last advance.
+  bool holding() const { return held_; }
 
  private:
   std::vector<Ref<ClockedComponent>> members_;
+  std::vector<Ref<ClockedComponent>> heldMembers_;
+  bool held_ = false;
 };
 
 // Calls fire(i, u) for every time at(i) (i < n, sorted; outside [0, period] skipped when repeating) that

@@ -64,24 +64,30 @@ void AudioSource::play() {
   startVoice(main_, loop);
 }
 
+void AudioSource::outputPaused(bool paused) {
+  auto& out = output();
+  if (!out.pause) return;
+  if (main_.handle >= 0) out.pause(main_.handle, paused);
+  for (auto& s : oneShots_)
+    if (s.handle >= 0) out.pause(s.handle, paused);
+}
+
 void AudioSource::pause() {
   if (paused_ || !isPlaying()) return;
   paused_ = true;
-  auto& out = output();
-  if (!out.pause) return;
-  if (main_.handle >= 0) out.pause(main_.handle, true);
-  for (auto& s : oneShots_)
-    if (s.handle >= 0) out.pause(s.handle, true);
+  outputPaused(true);
 }
 
 void AudioSource::unPause() {
   if (!paused_) return;
   paused_ = false;
-  auto& out = output();
-  if (!out.pause) return;
-  if (main_.handle >= 0) out.pause(main_.handle, false);
-  for (auto& s : oneShots_)
-    if (s.handle >= 0) out.pause(s.handle, false);
+  if (!held_) outputPaused(false);  // held: the voices sound again when the hold ends
+}
+
+void AudioSource::holdOutput(bool held) {
+  if (held_ == held) return;
+  held_ = held;
+  if (!paused_) outputPaused(held);
 }
 
 void AudioSource::stop() {

@@ -59,6 +59,8 @@ class AudioSource : public ClockedComponent {
   void onEnable() override;
   void onDisable() override;
   void advanceClock(double dt) override;
+  // The time scale is 0: the real voices sounding now wait (isPlaying() and time() unchanged).
+  void holdOutput(bool held) override;
 
  private:
   struct Voice {
@@ -74,6 +76,8 @@ class AudioSource : public ClockedComponent {
   Voice main_;
   std::vector<Voice> oneShots_;
   bool paused_ = false;
+  bool held_ = false;  // real voices held while the game's time stands still
+  void outputPaused(bool paused);
 };
 
 }  // namespace engine

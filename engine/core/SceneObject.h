@@ -73,7 +73,6 @@ class SceneObject : public Tracked {
   friend class Scene;
   friend class SceneBuilder;
   void refreshActive(bool parentActive);
-  void attachComponent(Component* c);
 
   World* world_;
   std::string name_;

@@ -48,6 +48,9 @@ class FrameSystem {
   virtual void advance(World&) {}
   virtual void render(World&) {}
   virtual void endOfFrame(World&) {}
+  // True while the system waits on the world outside the game's clock (a network transfer in
+  // flight, its reply not yet handed over): a script then paces its frames to real time.
+  virtual bool awaitsRealWorld() const { return false; }
 };
 
 class SceneLoadOperation : public AsyncOperation {
@@ -90,6 +93,12 @@ class World {
     return nullptr;
   }
   FrameSystem* addSystem(std::unique_ptr<FrameSystem> system);
+  // Some system waits on the world outside the game's clock (FrameSystem::awaitsRealWorld).
+  bool awaitsRealWorld() const {
+    for (auto& s : systems_)
+      if (s->awaitsRealWorld()) return true;
+    return false;
+  }
 
   // Objects.
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -308,6 +309,11 @@ class HttpMulti {
   std::shared_ptr<HttpTransfer> start(const std::shared_ptr<HttpMulti>& self, HttpRequest request);
   void poll();
   size_t active() const { return inflight_.size(); }
+  bool waitForReply(double seconds) {
+    std::unique_lock lock(mutex_);
+    return replied_.wait_for(lock, std::chrono::duration<double>(std::max(0.0, seconds)),
+                             [&] { return !results_.empty(); });
+  }
 
   // Ends a transfer in flight now; when this returns the worker has let go of it (its file is
   // closed).
@@ -345,6 +351,7 @@ class HttpMulti {
 
   std::mutex mutex_;
   std::condition_variable abortDone_;
+  std::condition_variable replied_;            // a result was delivered
   std::deque<std::shared_ptr<Job>> starts_;    // to the worker
   std::vector<uint64_t> aborts_;               // to the worker
   std::vector<std::shared_ptr<Job>> results_;  // from the worker
@@ -577,8 +584,11 @@ void HttpMulti::complete(Job& job, CURLcode result) {
 }
 
 void HttpMulti::deliver(std::shared_ptr<Job> job) {
-  std::lock_guard lock(mutex_);
-  results_.push_back(std::move(job));
+  {
+    std::lock_guard lock(mutex_);
+    results_.push_back(std::move(job));
+  }
+  replied_.notify_all();
 }
 
 void HttpMulti::poll() {
@@ -631,6 +641,8 @@ std::shared_ptr<HttpTransfer> HttpClient::send(HttpRequest request) {
 void HttpClient::poll() { multi_->poll(); }
 
 size_t HttpClient::active() const { return multi_->active(); }
+
+bool HttpClient::waitForReply(double seconds) { return multi_->waitForReply(seconds); }
 
 void HttpClient::setDefaultTimeout(double seconds) {
   multi_->defaultTimeout = seconds > 0 ? seconds : kDefaultTimeoutSeconds;

@@ -124,6 +124,9 @@ class HttpClient {
   // the network. Once per frame.
   void poll();
   size_t active() const;
+  // Waits until a transfer in flight has finished (its reply ready for the next poll()), at most
+  // seconds of real time; true when one has. Returns at once when one has already finished.
+  bool waitForReply(double seconds);
   // Applies to requests sent afterwards with timeoutSeconds 0.
   void setDefaultTimeout(double seconds);
   // PEM bundle of trusted roots used instead of the system bundle for requests sent afterwards;

@@ -13,6 +13,7 @@ class HttpSystem : public FrameSystem {
  public:
   void poll(World&) override { client_.poll(); }
   HttpClient& client() { return client_; }
+  bool awaitsRealWorld() const override { return client_.active() > 0; }
 
  private:
   HttpClient client_;

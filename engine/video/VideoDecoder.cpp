@@ -463,6 +463,10 @@ VideoDecoder::~VideoDecoder() {
 bool VideoDecoder::waitReady(double seconds) {
   std::unique_lock lk(impl_->m);
   if (seconds <= 0) return impl_->readyLocked();
+  if (std::isinf(seconds)) {
+    impl_->toOwner.wait(lk, [&] { return impl_->readyLocked(); });
+    return true;
+  }
   return impl_->toOwner.wait_for(lk, std::chrono::duration<double>(seconds), [&] { return impl_->readyLocked(); });
 }
 
@@ -491,7 +495,9 @@ bool VideoDecoder::present(double t, double waitSeconds, std::vector<uint8_t>& p
   s.wanted = t;
   std::unique_lock lk(s.m);
   if (!s.started) return false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, waitSeconds));
+  const bool forever = std::isinf(waitSeconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(forever ? 0.0 : std::max(0.0, waitSeconds));
   bool popped = false;
   while (true) {
     // Frames a later due frame supersedes are never shown.
@@ -506,7 +512,10 @@ bool VideoDecoder::present(double t, double waitSeconds, std::vector<uint8_t>& p
     if (known || s.quit) break;
     if (popped) s.toWorker.notify_all();
     popped = false;
-    if (s.toOwner.wait_until(lk, deadline) == std::cv_status::timeout) break;
+    if (forever)
+      s.toOwner.wait(lk);
+    else if (s.toOwner.wait_until(lk, deadline) == std::cv_status::timeout)
+      break;
   }
   bool changed = false;
   if (!s.queue.empty() && s.queue[0].time <= t + kTimeSlack) {

@@ -38,8 +38,8 @@ class VideoDecoder {
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-  // Waits up to seconds for the worker to open the file, decode the audio and the first frame
-  // (or to fail). True when ready.
+  // Waits up to seconds (infinity: until it is) for the worker to open the file, decode the
+  // audio and the first frame (or to fail). True when ready.
   bool waitReady(double seconds);
   // After ready: the reason the file could not be decoded, or "".
   std::string error() const;
@@ -50,8 +50,8 @@ class VideoDecoder {
   const std::vector<int16_t>& audio() const;
 
   // Puts the frame for time t (the last one starting at or before t) into pixels, swapping
-  // buffers; waits up to waitSeconds while that frame is not decoded yet. Returns true when
-  // pixels changed, with the frame's start time in *frameTime.
+  // buffers; waits up to waitSeconds (infinity: no limit) while that frame is not decoded yet.
+  // Returns true when pixels changed, with the frame's start time in *frameTime.
   bool present(double t, double waitSeconds, std::vector<uint8_t>& pixels, double* frameTime);
   // Restarts decoding at t; the next present() shows the frame for t.
   void seek(double t);

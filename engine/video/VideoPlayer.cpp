@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -16,7 +17,7 @@ namespace engine {
 namespace {
 
 double& frameWaitSeconds() {
-  static double s = 5;
+  static double s = std::numeric_limits<double>::infinity();
   return s;
 }
 
@@ -159,6 +160,10 @@ void VideoPlayer::pause() {
   } else if (!prepared_ && playWhenPrepared_) {
     playWhenPrepared_ = false;
   }
+}
+
+void VideoPlayer::holdOutput(bool held) {
+  if (playing_ && voice_ >= 0 && AudioSource::output().pause) AudioSource::output().pause(voice_, held);
 }
 
 void VideoPlayer::stop() {

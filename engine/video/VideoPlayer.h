@@ -44,8 +44,10 @@ class VideoPlayer : public ClockedComponent {
   ~VideoPlayer() override;
 
   // Real seconds the main thread may wait for the worker to decode the frame the playhead
-  // needs (and to finish preparing). Stepped runs keep the default and always show the exact
-  // frame; a window sets 0 and never blocks: a frame not decoded in time is shown late.
+  // needs (and to finish preparing). The default is no limit (infinity): stepped runs keep it
+  // and always show the exact frame, and a prepare completes on the same frame under any load;
+  // a window played by a person sets 0 and never blocks: a frame not decoded in time is shown
+  // late, and a prepare completes on the first frame after the decoder is ready.
   static void setFrameWait(double seconds);
   static double frameWait();
 
@@ -81,6 +83,8 @@ class VideoPlayer : public ClockedComponent {
   void onEnable() override;
   void onDisable() override;
   void advanceClock(double dt) override;
+  // The time scale is 0: the video's sound waits with its frames (the player's state unchanged).
+  void holdOutput(bool held) override;
 
  private:
   void begin();

@@ -36,18 +36,33 @@ void pindu_yes::start() {
   for (size_t i = 0; i < zi.size(); ++i) setShown(zi[i], i == 0);
   collectTiles(ZiMu.get(), zimuParents, zimu);
   auto* instruction = audioOf(object().parent());
-  if (instruction && !zi.empty())
+  if (instruction && !zi.empty()) {
+    firstPending_ = true;
     startRoutine(firstAfterInstruction(instruction->clip ? instruction->clip->length : 0));
+  }
 }
 
 engine::Routine pindu_yes::firstAfterInstruction(double seconds) {
   co_await engine::seconds(seconds);
-  if (auto* a = audioOf(zi[0].get())) a->play();
+  firstPending_ = false;
+  engine::SceneObject* first = zi[0].get();
+  if (first) engine::Log::info("说明放完，播放第一个音节 " + first->name());
+  if (auto* a = audioOf(first)) a->play();
+}
+
+bool pindu_yes::voicePlaying() const {
+  auto playing = [](engine::SceneObject* o) {
+    auto* a = audioOf(o);
+    return a && a->isPlaying();
+  };
+  const engine::SceneObject& self = object();
+  if (firstPending_ || playing(self.parent()) || playing(self.child(0)) || playing(self.child(1))) return true;
+  if (playing(Yes.get()) || playing(No.get())) return true;
+  return zi_Number >= 0 && static_cast<size_t>(zi_Number) < zi.size() && playing(zi[static_cast<size_t>(zi_Number)].get());
 }
 
 void pindu_yes::onMouseDown() {
-  auto* instruction = audioOf(object().parent());
-  if ((instruction && instruction->isPlaying()) || shown(Yes) || shown(No)) return;
+  if (voicePlaying() || shown(Yes) || shown(No)) return;
   if (zi.empty()) {
     if (!loggedEmpty_) engine::Log::error("拼读游戏没有目标音节");
     loggedEmpty_ = true;
@@ -85,6 +100,13 @@ void pindu_yes::Yes_Next() {
         engine::Scene* scene = object().scene();
         screen->toggleGoodGame(bar ? bar->scoreNum : 0, counters ? counters->kaikou : 0,
                                counters ? counters->hudong : 0, scene ? scene->name() : "");
+        // Nothing in this game is spoken by the child: the star screen leaves out its 开口
+        // (spoken answers) column rather than show a 0 that reads as a failure.
+        if (auto* value = screen->Text_kaikou.get()) {
+          engine::SceneObject* column = value->parent();
+          // The column is the number and its caption; anything larger is not the game's to hide.
+          (column && column->childCount() <= 2 ? column : value)->setActive(false);
+        }
       }
     }
     setShown(Yes, false);

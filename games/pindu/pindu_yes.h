@@ -22,11 +22,16 @@ class pindu_yes : public engine::Component, public engine::ColliderMouseHandler 
   engine::Ref<engine::SceneObject> TgameObject, FgameObject;
 
   void start() override;
+  // Hiding drops the routine that plays the first target: nothing is pending any more.
+  void onDisable() override { firstPending_ = false; }
   void onMouseDown() override;
   void Yes_AudioPlay();
   void Yes_Next();
   void No_AudioPlay();
   void No_begin();
+  // A voice of the game is sounding: the instruction, the current target, the feedback or its
+  // sound. Confirm is held meanwhile, so an answer is never judged over a voice.
+  bool voicePlaying() const;
 
   // zimuParents and zimu from the children of ZiMu.
   static void collectTiles(engine::SceneObject* ziMu, std::vector<engine::Ref<engine::SceneObject>>& parents,
@@ -34,6 +39,7 @@ class pindu_yes : public engine::Component, public engine::ColliderMouseHandler 
 
  private:
   bool loggedEmpty_ = false;
+  bool firstPending_ = false;  // the instruction is over, the first target not yet played
   void playChild(size_t index);
   engine::Routine firstAfterInstruction(double seconds);
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Random.h"
 #include "engine/ui/Widgets.h"
 
 namespace pinyin::shizipindu {
@@ -18,7 +19,8 @@ class game : public engine::Component {
   static inline engine::Ref<game> instance;
   static constexpr size_t MaxTiles = 5;
 
-  std::mt19937 Num{std::random_device{}()};
+  // Seeded from the program's generator, so a seeded run (a script) picks the same tiles.
+  std::mt19937 Num{engine::Random::generator()()};
   engine::Ref<engine::SceneObject> gameWindow;
   engine::Ref<engine::Text> text;
   engine::Ref<engine::SceneObject> yes, error;

@@ -38,12 +38,9 @@ struct DesktopHost::Recorder {
   std::string target;
   int rate = kMicRate;
   std::vector<int16_t> pending;
-  double startTime = -1;
-  size_t fed = 0;
   // File feed.
   bool fileLoaded = false;
-  std::vector<int16_t> file;  // mono
-  int fileRate = 0;
+  VoiceFile file;
   // Microphone.
   SDL_AudioDeviceID device = 0;
   bool audioInit = false;
@@ -51,27 +48,11 @@ struct DesktopHost::Recorder {
   ~Recorder() { closeMic(); }
 
   bool loadFile(const std::filesystem::path& path) {
-    if (fileLoaded) return fileRate > 0;
+    if (fileLoaded) return file.loaded();
     fileLoaded = true;
-    auto bytes = engine::files::readBytes(path);
-    auto pcm = bytes ? engine::decodeWav16(*bytes) : std::nullopt;
-    if (!pcm || pcm->sampleRate <= 0 || pcm->channels <= 0) {
-      Log::error("mic file is not a readable WAV: " + path.string());
-      return false;
-    }
-    // Mono: the loudest channel of each frame.
-    size_t ch = static_cast<size_t>(pcm->channels);
-    file.resize(pcm->frames());
-    for (size_t f = 0; f < file.size(); ++f) {
-      int16_t best = 0;
-      for (size_t c = 0; c < ch; ++c) {
-        int16_t s = pcm->samples[f * ch + c];
-        if (std::abs(static_cast<int>(s)) > std::abs(static_cast<int>(best))) best = s;
-      }
-      file[f] = best;
-    }
-    fileRate = pcm->sampleRate;
-    return true;
+    std::string error;
+    if (!file.load(path, &error)) Log::error(error);
+    return file.loaded();
   }
 
   bool openMic() {
@@ -116,11 +97,8 @@ struct DesktopHost::Recorder {
       pending.resize(at + got / sizeof(int16_t));
       return;
     }
-    if (fileRate <= 0) return;
-    if (startTime < 0) startTime = now;
-    auto due = static_cast<size_t>(std::floor((now - startTime) * fileRate + 1e-6));
     // After the file ends the feed goes on as silence, as a quiet microphone would.
-    for (; fed < due; ++fed) pending.push_back(fed < file.size() ? file[fed] : int16_t{0});
+    file.feed(now, pending);
   }
 };
 
@@ -162,10 +140,9 @@ void DesktopHost::startRecorder(std::string target) {
   Recorder& r = *recorder_;
   r.target = std::move(target);
   r.pending.clear();
-  r.startTime = -1;
-  r.fed = 0;
+  r.file.restart();
   if (!options_.micFile.empty()) {
-    if (r.loadFile(options_.micFile)) r.rate = r.fileRate;
+    if (r.loadFile(options_.micFile)) r.rate = r.file.rate();
   } else {
     r.openMic();
   }
@@ -195,7 +172,7 @@ void DesktopHost::poll(engine::World& world) {
   if (!recording_) return;
   Recorder& r = *recorder_;
   r.gather(now);
-  const size_t block = static_cast<size_t>(std::max(r.rate / 10, 1));
+  const size_t block = reportBlock(r.rate);
   size_t used = 0;
   // A receiver may pause the recorder; stop reporting at once then.
   while (recording_ && r.pending.size() - used >= block) {

@@ -11,7 +11,9 @@
 #include "engine/platform/App.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Parse.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRaycaster.h"
@@ -42,6 +44,86 @@ engine::Vec2 pointerPoint(engine::World& world, engine::SceneObject& o) {
 }
 
 constexpr int kMoveFrames = 10;
+
+std::string pointText(engine::Vec2 p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
+  return buf;
+}
+
+bool onScreen(engine::Vec2 p, float slack = 0) {
+  engine::Vec2 s = engine::Transform::rootRectSize();
+  return p.x >= -slack && p.y >= -slack && p.x <= s.x + slack && p.y <= s.y + slack;
+}
+
+// "" when the object's pointer point lies on the screen, else why a finger cannot go there.
+std::string offScreen(engine::World& world, engine::SceneObject& o, const std::string& path) {
+  engine::Vec2 p = pointerPoint(world, o), s = engine::Transform::rootRectSize();
+  if (onScreen(p)) return {};
+  return path + " is off the screen: its point " + pointText(p) + " lies outside " + pointText({0, 0}) + " to " +
+         pointText(s);
+}
+
+std::string pathOf(engine::SceneObject* o) {
+  if (!o) return "nothing";
+  std::string found = o->name();
+  for (engine::SceneObject* p = o->parent(); p; p = p->parent()) found = p->name() + "/" + found;
+  return found;
+}
+
+bool within(engine::SceneObject* o, engine::SceneObject& ancestor) {
+  for (; o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+// A graphic that puts pixels on the screen: not fully transparent, and a text with something in it.
+bool drawsSomething(const engine::Graphic& g) {
+  if (g.color.a <= 0) return false;
+  if (auto* t = dynamic_cast<const engine::Text*>(&g)) return !t->text.empty();
+  return true;
+}
+// "" when a child sees the object: its rectangle (a UI object's, as drawn; else its point) lies
+// on the screen, what is drawn on top at its centre is the object or one of its children, and no
+// other object takes a press there.
+std::string notVisible(engine::World& world, engine::SceneObject& o, const std::string& path) {
+  std::vector<engine::UiDrawItem> items = engine::collectUiDrawList(world);
+  const bool rect = o.transform().isRect();
+  engine::Vec2 centre = pointerPoint(world, o), screen = engine::Transform::rootRectSize();
+  std::string screenText = pointText({0, 0}) + " to " + pointText(screen);
+  if (rect) {
+    engine::Vec2 corners[4];
+    bool drawn = false;
+    for (const engine::UiDrawItem& item : items)
+      if (&item.graphic->object() == &o) {
+        for (int i = 0; i < 4; ++i) corners[i] = item.corners[i];
+        drawn = true;
+        break;
+      }
+    if (!drawn) {
+      engine::Vec3 w[4];
+      o.transform().worldCorners(w);
+      for (int i = 0; i < 4; ++i) corners[i] = w[i].xy() + screen * 0.5f;
+    }
+    centre = (corners[0] + corners[2]) * 0.5f;
+    for (const engine::Vec2& c : corners)
+      if (!onScreen(c, 0.5f))
+        return path + " is not wholly on the screen: its rectangle " + pointText(corners[0]) + " to " +
+               pointText(corners[2]) + " reaches outside " + screenText;
+  } else if (!onScreen(centre)) {
+    return path + " is off the screen: its point " + pointText(centre) + " lies outside " + screenText;
+  }
+  const engine::UiDrawItem* top = nullptr;
+  for (auto it = items.rbegin(); it != items.rend() && !top; ++it)
+    if (drawsSomething(*it->graphic) && engine::uiItemContains(*it, centre)) top = &*it;
+  if (rect && !top) return "nothing is drawn at the centre " + pointText(centre) + " of " + path;
+  if (top && !within(&top->graphic->object(), o))
+    return path + " is covered at its centre " + pointText(centre) + " by " + pathOf(&top->graphic->object());
+  engine::SceneObject* hit = engine::raycastUi(world, centre);
+  if (hit && !within(hit, o))
+    return path + " is under " + pathOf(hit) + ", which takes a press at its centre " + pointText(centre);
+  return {};
+}
 }  // namespace
 
 bool ScriptRunner::split(const std::string& line, Words& out) {
@@ -109,6 +191,8 @@ void ScriptRunner::noteCover(engine::World& world, engine::SceneObject& target, 
                              engine::Vec2 point) {
   if (!target.transform().isRect()) return;
   engine::SceneObject* top = engine::raycastUi(world, point);
+  // No UI there: the press goes on to the colliders, the object's own among them.
+  if (!top && target.getComponent<engine::Collider2D>()) return;
   for (engine::SceneObject* o = top; o; o = o->parent())
     if (o == &target) return;
   std::string found = top ? top->name() : std::string("nothing");
@@ -117,6 +201,41 @@ void ScriptRunner::noteCover(engine::World& world, engine::SceneObject& target, 
 }
 
 std::optional<int> ScriptRunner::beforeFrame(engine::World& world) {
+  std::optional<int> status = passed_ ? 0 : runCommands(world);
+  if (stepShots_) {
+    // A script that passed runs on until the pictures of the steps it reached are due.
+    if (status == 0 && stepShots_->waiting()) {
+      passed_ = true;
+      status.reset();
+    }
+    std::string err = status ? stepShots_->finish(world) : stepShots_->beforeFrame(world);
+    if (status) stepShots_.reset();
+    if (!err.empty()) {
+      std::fprintf(stderr, "script: %s\n", err.c_str());
+      status = 1;
+    }
+  }
+  if (!status) {
+    double counted = pace(world);
+    if (until_) until_->spent += counted;
+  }
+  return status;
+}
+
+double ScriptRunner::pace(engine::World& world) {
+  auto now = std::chrono::steady_clock::now();
+  double counted = 1.0 / 60;  // a frame of game time
+  if (world.awaitsRealWorld()) {
+    // Real time for the world outside: this frame begins 1/60 s after the one before at the soonest.
+    std::this_thread::sleep_until(frameStart_ + std::chrono::microseconds(16667));
+    now = std::chrono::steady_clock::now();
+    counted = std::max(1.0 / 60, std::chrono::duration<double>(now - frameStart_).count());
+  }
+  frameStart_ = now;
+  return counted;
+}
+
+std::optional<int> ScriptRunner::runCommands(engine::World& world) {
   if (!parseError_.empty()) {
     std::fprintf(stderr, "script: %s\n", parseError_.c_str());
     return 1;
@@ -129,15 +248,11 @@ std::optional<int> ScriptRunner::beforeFrame(engine::World& world) {
   if (until_) {
     if (untilHolds(world)) {
       until_.reset();
-    } else if (std::chrono::steady_clock::now() >= until_->deadline) {
+    } else if (until_->spent >= until_->limit - 1e-9) {
       Line line = until_->line;
       until_.reset();
       return fail(line, untilFailure(world, line.words));
     } else {
-      // Frames keep real time while waiting, so replies get the time they need.
-      auto now = std::chrono::steady_clock::now();
-      std::this_thread::sleep_until(until_->nextFrame);
-      until_->nextFrame = std::max(until_->nextFrame, now) + std::chrono::microseconds(16667);
       return std::nullopt;
     }
   }
@@ -203,6 +318,7 @@ void ScriptRunner::addBuiltinCommands() {
     std::string err;
     engine::SceneObject* o = shown(wd, a[0], err);
     if (!o) return err;
+    if (err = offScreen(wd, *o, a[0]); !err.empty()) return err;
     press(wd, *o, a[0]);
     framesToWait_ = 1;
     afterWait_ = [this](World& w) { release(w); };
@@ -213,6 +329,7 @@ void ScriptRunner::addBuiltinCommands() {
     std::string err;
     engine::SceneObject* o = shown(wd, a[0], err);
     if (!o) return err;
+    if (err = offScreen(wd, *o, a[0]); !err.empty()) return err;
     press(wd, *o, a[0]);
     framesToWait_ = 1;
     return {};
@@ -222,6 +339,7 @@ void ScriptRunner::addBuiltinCommands() {
     std::string err;
     engine::SceneObject* o = shown(wd, a[0], err);
     if (!o) return err;
+    if (err = offScreen(wd, *o, a[0]); !err.empty()) return err;
     moveStep(wd, wd.input().pointerPosition(), pointerPoint(wd, *o), 1, nullptr);
     return {};
   });
@@ -236,6 +354,8 @@ void ScriptRunner::addBuiltinCommands() {
     if (!from) return err;
     engine::SceneObject* to = shown(wd, a[1], err);
     if (!to) return err;
+    if (err = offScreen(wd, *from, a[0]); !err.empty()) return err;
+    if (err = offScreen(wd, *to, a[1]); !err.empty()) return err;
     press(wd, *from, a[0]);
     engine::Vec2 p = pointerPoint(wd, *from), q = pointerPoint(wd, *to);
     framesToWait_ = 1;
@@ -251,6 +371,17 @@ void ScriptRunner::addBuiltinCommands() {
   });
   addCommand("expect", [this](World& wd, const Words& a) { return expect(wd, a); });
   addCommand("quit", [](World&, const Words&) -> std::string { return "\x01quit"; });
+  addCommand("stepshots", [this](World&, const Words& a) -> std::string {
+    if (a.empty()) return "usage: stepshots DIR [SECONDS]";
+    double seconds = 1;
+    if (a.size() > 1) {
+      auto s = engine::parseDouble(a[1]);
+      if (!s || *s < 0) return "bad seconds " + a[1];
+      seconds = *s;
+    }
+    stepShots_ = std::make_unique<StepShots>(a[0], seconds);
+    return {};
+  });
 }
 
 std::string ScriptRunner::run(engine::World& world, const Line& line) {
@@ -271,11 +402,7 @@ std::string ScriptRunner::until(engine::World& world, const Words& a) {
     if (!s || *s <= 0) return "bad seconds " + a[2];
     seconds = *s;
   }
-  auto now = std::chrono::steady_clock::now();
-  until_ = Until{
-      *current_,
-      now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)),
-      now};
+  until_ = Until{*current_, seconds};
   if (untilHolds(world)) until_.reset();
   return {};
 }
@@ -463,6 +590,13 @@ std::string ScriptRunner::expect(engine::World& world, const Words& a) {
     if (!o) return err;
     bool want = what == "active";
     return o->activeSelf() == want ? "" : a[1] + " is " + (o->activeSelf() ? "active" : "inactive");
+  }
+  if (what == "visible") {
+    if (auto e = need(2); !e.empty()) return e;
+    std::string err;
+    engine::SceneObject* o = shown(world, a[1], err);
+    if (!o) return err;
+    return notVisible(world, *o, a[1]);
   }
   if (what == "missing") {
     if (auto e = need(2); !e.empty()) return e;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Log.h"
+#include "host/scripted/StepShots.h"
 
 namespace engine {
 class World;
@@ -36,7 +37,11 @@ class ScriptRunner {
   // Adds a command, or replaces the one of that name.
   void addCommand(std::string name, Command command);
   // Called before every frame: runs commands until one needs frames to pass. Returns the exit
-  // status once the script has ended.
+  // status once the script has ended. Frames run unpaced (as fast as the caller steps them) while
+  // nothing waits on the world outside the game's clock; while something does (an HTTP transfer:
+  // engine::World::awaitsRealWorld), each frame starts 1/60 s of real time after the one before
+  // it at the soonest, so replies get the time they need (one quicker than a frame is seen on the
+  // next frame, on any machine).
   std::optional<int> beforeFrame(engine::World& world);
 
  private:
@@ -46,6 +51,11 @@ class ScriptRunner {
     Words words;
   };
   std::optional<int> fail(const Line& line, const std::string& found);
+  // beforeFrame without the pacing.
+  std::optional<int> runCommands(engine::World& world);
+  // Paces the frame about to run (see beforeFrame); returns the seconds it counts toward an
+  // until's limit: 1/60 unpaced, the real time since the frame before began when paced.
+  double pace(engine::World& world);
   // The built-in commands. A command that needs frames to pass sets framesToWait_ or until_.
   void addBuiltinCommands();
   std::string run(engine::World& world, const Line& line);
@@ -72,12 +82,16 @@ class ScriptRunner {
   // Logs when the pointer at a UI object's point lands on something else (what is on top).
   void noteCover(engine::World& world, engine::SceneObject& target, const std::string& path, engine::Vec2 point);
 
-  // An "until" in progress: frames run at real time until its condition holds or the deadline.
+  // An "until" in progress: frames run until its condition holds, or fail once it has counted
+  // its limit (game time unpaced, real time paced: pace()).
   struct Until {
     Line line;
-    std::chrono::steady_clock::time_point deadline, nextFrame;
+    double limit = 0;  // seconds
+    double spent = 0;  // seconds counted so far
   };
   std::optional<Until> until_;
+  // When the last frame began (before the first: when the script was made).
+  std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
   const Line* current_ = nullptr;  // the line being run
   std::vector<Line> lines_;
   size_t next_ = 0;
@@ -90,6 +104,8 @@ class ScriptRunner {
   std::map<std::string, Command> commands_;
   std::string parseError_;
   bool raycasterSet_ = false;
+  std::unique_ptr<StepShots> stepShots_;  // "stepshots": pictures of the lesson's steps
+  bool passed_ = false;                   // the script has passed; step pictures are still due
 };
 
 }  // namespace host

@@ -12,16 +12,9 @@
 #include "lesson/drawController.h"
 #include "lesson/microContrl.h"
 #include "net/mySdk.h"
-#include "progress/goodGameMain.h"
-#include "progress/scoreMain.h"
 #include "settings/backSound.h"
 
 namespace pinyin::vowels {
-
-namespace {
-// Stars still flying to the bar hold the rating back this long at most.
-constexpr double kMaxStarWait = 5;
-}  // namespace
 
 // ---- lesson controller ----
 
@@ -269,31 +262,22 @@ void dragLetter::touchComp() {
     }
   if (auto* t = targetPosi.get()) transform().setPosition(t->transform().position());
   arrived();
+  // The star and the count still to come hold the star screen back (the step's timeline may
+  // hand over to "goodgame" before the wait ends).
+  if (auto* counters = GoodGame::instance.get()) counters->holdStarScreen();
   startRoutine(afterWait());
 }
 
 engine::Routine dragLetter::afterWait() {
   co_await engine::seconds(waitSeconds());
   finish();
+  if (auto* counters = GoodGame::instance.get()) counters->releaseStarScreen();
 }
 
-void dragLetter::openRating() { startRoutine(ratingWhenLanded()); }
-
-engine::Routine dragLetter::ratingWhenLanded() {
-  // The rating shows every star given, so it waits for those still on their way to the bar.
-  double waited = 0;
-  while (waited < kMaxStarWait) {
-    auto* bar = scoreMain::instance.get();
-    if (!bar || bar->starsInFlight() == 0) break;
-    co_await engine::nextFrame();
-    waited += world().time().deltaTime();
-  }
-  auto* m = familyMain::active.get();
-  auto* screen = goodGameMain::instance.get();
-  auto* bar = scoreMain::instance.get();
-  engine::Scene* scene = world().activeScene();
-  if (screen && m)
-    screen->toggleGoodGame(bar ? bar->scoreNum : 0, m->speakTime, m->tapTime, scene ? scene->name() : "");
+void dragLetter::openRating() {
+  // One star screen with one count (the lesson kit's counters, which the lesson's mirror), once
+  // the stars given have landed; whoever asks first, it opens once.
+  GoodGame::openStarScreen(world(), activeSceneName(world()));
 }
 
 }  // namespace pinyin::vowels

@@ -161,12 +161,11 @@ class dragLetter : public engine::Component {
   virtual double waitSeconds() const { return 1.5; }
   virtual void arrived() {}
   virtual void finish() = 0;
-  // The closing rating with the lesson's numbers, once the stars given have landed.
+  // The closing rating (the lesson's one star screen), once the stars given have landed.
   void openRating();
 
  private:
   engine::Routine afterWait();
-  engine::Routine ratingWhenLanded();
   bool arrived_ = false;
 };
 

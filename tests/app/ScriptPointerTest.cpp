@@ -190,13 +190,12 @@ TEST_F(ScriptPointer, WhatIsOnTopTakesThePointer) {
   EXPECT_EQ(g_seen, (std::vector<std::string>{"Go.click"}));
 }
 
-// until runs frames at real time until a log line or scene shows, or fails after its seconds.
-TEST_F(ScriptPointer, UntilWaitsForTheConditionInRealTime) {
+// until runs frames until a log line or scene shows, or fails after its seconds; with nothing in
+// transfer they are frames of game time, run as fast as they can (ScriptPacingTest: with one).
+TEST_F(ScriptPointer, UntilWaitsForTheCondition) {
   auto* ticker = world_->createObject("Ticker")->addComponent<Ticker>();
-  auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(run("until log \"tick 3\"\nexpect log \"tick 4\"\n"), 1) << "tick 4 has not come yet";
   EXPECT_EQ(ticker->frames, 18);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "frames keep real time";
   ASSERT_EQ(run("until log \"tick 5\" 10\nuntil log \"tick 5\" 0.05\n"), 1) << "a line is found once";
   EXPECT_GT(ticker->frames, 30);
   ticker->later = world_->findPath("Canvas/Shelf");
@@ -220,6 +219,116 @@ TEST_F(ScriptPointer, HostPermissionAndLevels) {
   for (const char* bad :
        {"host level loud\n", "host permission maybe\n", "press Nowhere\n", "drag Stone\n", "move Nowhere\n"})
     EXPECT_EQ(run(bad), 1) << bad;
+}
+
+// A finger cannot reach what lies off the screen: tap, press, move and drag refuse an object whose
+// point is outside it, naming the object and the point, and nothing receives a stroke.
+TEST_F(ScriptPointer, StrokesRefuseObjectsOffTheScreen) {
+  engine::World& w = *world_;
+  engine::SceneObject* far = w.createObject("Far");
+  far->transform().setLocalPosition({12, 0, 0});  // 100 px a unit: x 2160 of 1920
+  far->addComponent<engine::BoxCollider2D>();
+  far->addComponent<Stone>();
+  engine::SceneObject* off = w.createObject("Off", w.findPath("Canvas"));
+  off->addComponent<engine::Image>();
+  off->transform().setAnchoredPosition({0, -700});  // centre (960, -160)
+  off->addComponent<engine::Button>()->onClick.addListener([] { g_seen.push_back("Off.click"); });
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"tap Canvas/Off\n", "Canvas/Off is off the screen: its point (960, -160) lies outside (0, 0) to (1920, 1080)"},
+      {"press Canvas/Off\nrelease\n", "Canvas/Off is off the screen: its point (960, -160)"},
+      {"press Far\nrelease\n", "Far is off the screen: its point (2160, 540)"},
+      {"move Far\n", "Far is off the screen: its point (2160, 540)"},
+      {"drag Far Stone\n", "Far is off the screen: its point (2160, 540)"},
+      {"drag Stone Canvas/Off\n", "Canvas/Off is off the screen: its point (960, -160)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    g_seen.clear();
+    testing::internal::CaptureStderr();
+    int status = run(c.script);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(seen("Far.down") + seen("Off.click"), 0u);
+  }
+  off->transform().setAnchoredPosition({0, -440});  // centre (960, 100): on the screen
+  g_seen.clear();
+  EXPECT_EQ(run("tap Canvas/Off\n"), 0);
+  EXPECT_EQ(seen("Off.click"), 1u);
+}
+
+// expect visible: the object's rectangle lies on the screen, and what is drawn on top at its
+// centre, and what takes a press there, is the object or one of its children.
+TEST_F(ScriptPointer, ExpectVisibleChecksTheScreenAndWhatIsOnTop) {
+  engine::World& w = *world_;
+  engine::SceneObject* canvas = w.findPath("Canvas");
+  engine::SceneObject* go = w.findPath("Canvas/Go");
+  auto image = [&](const char* name, engine::SceneObject* parent) {
+    engine::SceneObject* o = w.createObject(name, parent);
+    o->addComponent<engine::Image>();
+    return o;
+  };
+  image("Label", go)->transform().setSizeDelta({50, 20});
+  auto visible = [&](const std::string& path, std::string* err = nullptr) {
+    testing::internal::CaptureStderr();
+    int status = run("expect visible " + path + "\n");
+    std::string text = testing::internal::GetCapturedStderr();
+    if (err) *err = text;
+    return status == 0;
+  };
+  std::string err;
+  EXPECT_TRUE(visible("Canvas/Go")) << "its own label on top is its child";
+  EXPECT_TRUE(visible("Canvas/Go/Label"));
+  EXPECT_TRUE(visible("Canvas/Shelf"));
+
+  // Half over the right edge: the point is on the screen, the rectangle is not.
+  engine::SceneObject* edge = image("Edge", canvas);
+  edge->transform().setAnchoredPosition({910, 0});  // x 1820 to 1920 + 100
+  edge->transform().setSizeDelta({200, 100});
+  EXPECT_FALSE(visible("Canvas/Edge", &err));
+  EXPECT_NE(err.find("Canvas/Edge is not wholly on the screen: its rectangle (1770, 490) to (1970, 590) reaches "
+                     "outside (0, 0) to (1920, 1080)"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(run("tap Canvas/Edge\n"), 0) << "its point is on the screen: a finger can press it";
+
+  // Drawn over by a later sibling.
+  engine::SceneObject* cover = image("Cover", canvas);
+  cover->transform().setAnchorMin({0, 0});
+  cover->transform().setAnchorMax({0, 0});
+  cover->transform().setPivot({0, 0});
+  cover->transform().setAnchoredPosition({150, 120});
+  cover->transform().setSizeDelta({100, 60});
+  cover->getComponent<engine::Image>()->raycastTarget = false;
+  EXPECT_FALSE(visible("Canvas/Go", &err));
+  EXPECT_NE(err.find("Canvas/Go is covered at its centre (200, 150) by Canvas/Cover"), std::string::npos) << err;
+  // A clear pane draws nothing, but one that takes presses keeps the finger from the button.
+  cover->getComponent<engine::Image>()->color.a = 0;
+  EXPECT_TRUE(visible("Canvas/Go"));
+  cover->getComponent<engine::Image>()->raycastTarget = true;
+  EXPECT_FALSE(visible("Canvas/Go", &err));
+  EXPECT_NE(err.find("Canvas/Go is under Canvas/Cover, which takes a press at its centre (200, 150)"),
+            std::string::npos)
+      << err;
+  cover->setActive(false);
+  EXPECT_TRUE(visible("Canvas/Go"));
+
+  // An empty text draws nothing; a hidden object is not shown; a collider is seen at its point.
+  engine::SceneObject* empty = w.createObject("Empty", canvas);
+  empty->addComponent<engine::Text>();
+  EXPECT_FALSE(visible("Canvas/Empty", &err));
+  EXPECT_NE(err.find("nothing is drawn at the centre (960, 540) of Canvas/Empty"), std::string::npos) << err;
+  go->setActive(false);
+  EXPECT_FALSE(visible("Canvas/Go", &err));
+  EXPECT_NE(err.find("Canvas/Go is not shown"), std::string::npos) << err;
+  EXPECT_TRUE(visible("Target"));
+  w.findPath("Target")->transform().setLocalPosition({-10, 0, 0});
+  EXPECT_FALSE(visible("Target", &err));
+  EXPECT_NE(err.find("Target is off the screen: its point (-40, 540)"), std::string::npos) << err;
+  EXPECT_EQ(run("expect visible\n"), 1);
 }
 
 }  // namespace

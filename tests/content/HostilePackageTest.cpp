@@ -44,14 +44,6 @@ class HostilePackageTest : public AppFixture {
     ASSERT_EQ(scene(), "pinyin_map");
     PlayNum::instance->isalreadyPlayscName = false;  // any lesson may open
   }
-  // Steps frames, giving the network real time, until pred holds.
-  bool settleUntil(const std::function<bool()>& pred, double maxSeconds = 20) {
-    for (int i = 0; i < static_cast<int>(maxSeconds / kDt) && !pred(); ++i) {
-      step(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return pred();
-  }
   void tap(const std::string& path) {
     auto* o = find(path);
     ASSERT_NE(o, nullptr) << path;
@@ -60,7 +52,7 @@ class HostilePackageTest : public AppFixture {
   }
   void tapLesson() {
     world().sendMessage(*find("maps"), "openMeune", std::string("pinyin_2map"));
-    settleUntil([&] { return false; }, 2.1);  // the map's tap pacing
+    settleFor(2.1);  // the map's tap pacing
     tap("lesson_zh/item/btn");
   }
   size_t toasts() {

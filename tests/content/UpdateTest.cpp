@@ -50,15 +50,6 @@ class UpdateTest : public AppFixture {
     boot();
     step(2);
   }
-  template <typename F>
-  bool settleUntil(F done) {
-    for (int i = 0; i < 400; ++i) {
-      if (done()) return true;
-      step(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
   bool toasted(const std::string& prefix) {
     for (auto& c : host_->calls())
       if (c.method == "showAndroidToast" && !c.args.empty() && c.args[0].rfind(prefix, 0) == 0) return true;
@@ -114,10 +105,11 @@ TEST_F(UpdateTest, TabletBuildsSendNoRequest) {
     TearDown();
     SetUp();
     start(metadata("9.9"));
-    for (int i = 0; i < 30; ++i) {
-      step(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // The check is decided when the update control starts (it takes its panel then); after that,
+    // nothing it might have sent is still on its way.
+    auto* c = world().findComponent<updateCtrl>();
+    ASSERT_TRUE(settleUntil([&] { return c && c->updatePanel; })) << build;
+    ASSERT_TRUE(settle()) << build;
     EXPECT_TRUE(server.requests().empty()) << build;
     EXPECT_FALSE(offerShown()) << build;
   }
@@ -203,17 +195,9 @@ TEST_F(UpdateSlowHostTest, APackageSlowerThanTheUsualCapArrivesWhole) {
     auto* panel = find("Canvas_pinyin_gengxin/Panel");
     return panel && panel->activeSelf();
   };
-  for (int i = 0; i < 2000 && !offerShown(); ++i) {
-    step(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(offerShown());
+  ASSERT_TRUE(settleUntil(offerShown));
   world().findComponent<updateCtrl>()->startDwonLoad();
-  for (int i = 0; i < 20000 && !host_->called("installApk"); ++i) {
-    step(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(host_->called("installApk"));
+  ASSERT_TRUE(settleUntil([&] { return host_->called("installApk"); }));
   EXPECT_TRUE(engine::files::readText(dataDir_.string() + "/launcher-release.apk") == apk);
 }
 

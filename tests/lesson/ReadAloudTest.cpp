@@ -51,7 +51,8 @@ TEST_F(ReadAloudTest, ReportSequences) {
   } cases[] = {
       {"four loud fail", {"65", "65", "65", "65"}, false, ""},
       {"five loud pass", {"65", "66", "67", "68", "69"}, true, "69"},
-      {"the pass carries the last report", {"65", "65", "65", "65", "65", "40"}, true, "40"},
+      {"the pass carries the loudest report, not the last", {"65", "72.5", "65", "65", "65", "40"}, true, "72.5"},
+      {"a loud voice then silence passes with its loudest", {"88", "91", "89", "95", "90", "88", "0"}, true, "95"},
       {"seven loud: the count stops at six", {"61", "61", "61", "61", "61", "61", "61"}, true, "61"},
       {"sixty is not loud", {"60", "60", "60", "60", "60", "60"}, false, ""},
       {"not a number changes nothing but the value", {"65", "65", "65", "65", "abc"}, false, ""},

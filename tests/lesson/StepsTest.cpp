@@ -125,8 +125,9 @@ TEST_F(StepsTest, FinalStepOpensTheStarScreenAndCountsOnce) {
   EXPECT_EQ(PlayNum::instance->PlayNnm, 1);
 }
 
-TEST_F(StepsTest, AStarScreenOpenedTwiceOpensOnceWithTheLatestNumbers) {
-  // The final drag game rates and its timeline hands over to "goodgame": two opens, one screen.
+TEST_F(StepsTest, AStarScreenOpenedTwiceOpensOnceAndKeepsItsNumbers) {
+  // The final drag game rates and its timeline hands over to "goodgame": two opens, one screen,
+  // final when it appears.
   auto* screen = goodGameMain::instance.get();
   ASSERT_TRUE(screen && screen->starSound);
   screen->toggleGoodGame(3, 1, 4, "02o");
@@ -138,8 +139,8 @@ TEST_F(StepsTest, AStarScreenOpenedTwiceOpensOnceWithTheLatestNumbers) {
   screen->toggleGoodGame(4, 1, 5, "02o");
   EXPECT_GE(sound->time(), played);  // not started again
   EXPECT_TRUE(find("xingxing/panel")->activeSelf());
-  EXPECT_EQ(find("xingxing/panel/box/stars/value")->getComponent<engine::Text>()->text, "4");
-  EXPECT_EQ(find("xingxing/panel/box/hudong/value")->getComponent<engine::Text>()->text, "5");
+  EXPECT_EQ(find("xingxing/panel/box/stars/value")->getComponent<engine::Text>()->text, "3");
+  EXPECT_EQ(find("xingxing/panel/box/hudong/value")->getComponent<engine::Text>()->text, "4");
 }
 
 TEST_F(StepsTest, TheStarScreenWaitsForTheStarsStillFlying) {

@@ -53,8 +53,11 @@ TEST_F(LessonATest, ReadAloudAnswers) {
     bool movedOn;
   } cases[] = {
       {"a loud pass moves on", {"71"}, 1, 0, true},
-      {"a pass at 70 neither counts nor moves", {"70"}, 0, 0, false},
-      {"a pass whose report is not a number counts as not loud", {"loud"}, 0, 0, false},
+      {"a pass at 70 is a failed attempt: try again", {"70"}, 0, 1, false},
+      {"a pass whose report is not a number is a failed attempt", {"loud"}, 0, 1, false},
+      {"two quiet passes move on", {"70", "65"}, 0, 2, true},
+      {"a quiet pass, then a loud one", {"70", "80"}, 1, 1, true},
+      {"a quiet pass, then a failure move on", {"62", "fail"}, 0, 2, true},
       {"one failure tries again", {"fail"}, 0, 1, false},
       {"two failures move on", {"fail", "fail"}, 0, 2, true},
       {"a third answer after two failures is ignored", {"fail", "fail", "fail", "90"}, 0, 2, true},

@@ -45,20 +45,11 @@ class MapTest : public AppFixture {
     packageBytes = engine::files::readText(dataDir_ / "pkg-source.tesmo");
     engine::files::remove(dataDir_ / "pkg-source.tesmo");
   }
-  void settle(double seconds) {
-    int frames = static_cast<int>(seconds / kDt);
-    for (int i = 0; i < frames; ++i) {
-      step(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-  }
-  // Steps frames (giving the network real time) until pred holds, at most maxSeconds of game time.
-  bool settleUntil(const std::function<bool()>& pred, double maxSeconds = 20) {
-    for (int i = 0; i < static_cast<int>(maxSeconds / kDt) && !pred(); ++i) {
-      step(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return pred();
+  // The last toast shown, or "".
+  std::string lastToast() {
+    for (auto it = host_->calls().rbegin(); it != host_->calls().rend(); ++it)
+      if (it->method == "showAndroidToast" && !it->args.empty()) return it->args[0];
+    return "";
   }
   void tap(const std::string& path) {
     auto* o = find(path);
@@ -77,11 +68,10 @@ class MapTest : public AppFixture {
 };
 
 TEST_F(MapTest, LessonTapFetchesTheVersionFileAndOpensTheLesson) {
-  settle(2.1);
+  settleFor(2.1);
   showPanel("pinyin_2map");
   tap("lesson_zh/item/btn");
-  settle(0.3);
-  ASSERT_GE(server.count("/res/24zhVer.conf"), 1u);
+  ASSERT_TRUE(settleUntil([&] { return server.count("/res/24zhVer.conf") >= 1; }));
   EXPECT_TRUE(log_->contains("scense name == zh"));
   // The download panel sits under the button, named after the lesson.
   ASSERT_NE(find("lesson_zh/item/btn/24zh"), nullptr);
@@ -95,24 +85,25 @@ TEST_F(MapTest, LessonTapFetchesTheVersionFileAndOpensTheLesson) {
   EXPECT_EQ(find("loading/Panel/backGround/Text")->getComponent<engine::Text>()->text, "第24课  zh");
   world().events().pressObject(world(), *find("loading/Panel/backGround/load_play"), {});
   world().events().releaseObject(world(), find("loading/Panel/backGround/load_play"), {});
-  settle(0.2);
-  EXPECT_EQ(scene(), "24zh");
+  EXPECT_TRUE(settleUntil([&] { return scene() == "24zh"; }));
 }
 
 TEST_F(MapTest, TwoTapsOneSecondApartStartOneLaunch) {
-  settle(2.1);
+  settleFor(2.1);
   showPanel("pinyin_2map");
   online = false;  // the launch ends quickly with a toast
   tap("lesson_zh/item/btn");
-  settle(1.0);
+  settleFor(1.0);
   tap("lesson_zh/item/btn");
-  settle(0.5);
+  // The first tap's check has been answered, and nothing the second might have sent is on its way.
+  ASSERT_TRUE(settleUntil([&] { return server.count("/res/24zhVer.conf") >= 1; }));
+  ASSERT_TRUE(settle());
   EXPECT_EQ(server.count("/res/24zhVer.conf"), 1u);
   EXPECT_EQ(log_->count("scense name == zh"), 1u);
 }
 
 TEST_F(MapTest, UnknownKeyKeepsTheMapReady) {
-  settle(2.1);
+  settleFor(2.1);
   showPanel("pinyin_2map");
   // A button whose grandparent carries no catalogue key.
   auto* btn = find("lesson_zh/item/btn");
@@ -122,33 +113,30 @@ TEST_F(MapTest, UnknownKeyKeepsTheMapReady) {
   EXPECT_TRUE(globalData::instance->startScense);
   find("lesson_nosuch")->setName("lesson_zh");
   (void)btn;
-  settle(2.1);
+  settleFor(2.1);
   tap("lesson_zh/item/btn");
-  settle(0.3);
-  EXPECT_GE(server.count("/res/24zhVer.conf"), 1u);
+  EXPECT_TRUE(settleUntil([&] { return server.count("/res/24zhVer.conf") >= 1; }));
   EXPECT_TRUE(log_->contains("scense name == zh"));
 }
 
 TEST_F(MapTest, OfflineOpensAStoredPackageOrShowsTheToast) {
   online = false;
-  settle(2.1);
+  settleFor(2.1);
   showPanel("pinyin_2map");
   engine::files::writeAtomic(versionFile(world(), "24zh"), std::string_view("version=1"));
   tap("lesson_zh/item/btn");  // only the version file: not enough
-  settle(0.5);
-  ASSERT_TRUE(host_->called("showAndroidToast"));
-  EXPECT_EQ(host_->calls().back().args.at(0), "加载失败！请检查网络设置");
+  ASSERT_TRUE(settleUntil([&] { return lastToast() == "加载失败！请检查网络设置"; })) << lastToast();
   EXPECT_FALSE(loadingMain::instance->isLoading);
 
   engine::files::writeAtomic(packageFile(world(), "24zh"), packageBytes);
-  settle(2.1);
+  settleFor(2.1);
   tap("lesson_zh/item/btn");
   EXPECT_TRUE(settleUntil([&] { return find("loading/Panel/backGround/load_play")->activeSelf(); }));
   EXPECT_TRUE(log_->contains("load name24zh"));
 }
 
 TEST_F(MapTest, FailedDownloadKeepsThePanelAndTheNextTapChecksAgain) {
-  settle(2.1);
+  settleFor(2.1);
   showPanel("pinyin_2map");
   packageBytes.clear();
   server.onRequest([](const TestServer::Request& r) -> TestServer::Reply {
@@ -165,7 +153,7 @@ TEST_F(MapTest, FailedDownloadKeepsThePanelAndTheNextTapChecksAgain) {
   ASSERT_TRUE(settleUntil([&] { return failures() == 1; }));
   ASSERT_NE(find("lesson_zh/item/btn/24zh"), nullptr);
   EXPECT_FALSE(engine::files::exists(packageFile(world(), "24zh")));
-  settle(2.1);
+  settleFor(2.1);
   tap("lesson_zh/item/btn");
   EXPECT_TRUE(settleUntil([&] { return failures() == 2; }));
   EXPECT_EQ(server.count("/res/24zh.tesmo"), 2u);
@@ -211,7 +199,7 @@ TEST_F(MapTest, CancelOrLeavingTheMapEndsTheDownloadAndRemovesItsFile) {
     SCOPED_TRACE(c.name);
     world().loadScene("pinyin_map");
     step(2);
-    settle(2.1);
+    settleFor(2.1);
     showPanel("pinyin_2map");
     tap("lesson_zh/item/btn");
     ASSERT_TRUE(settleUntil([&] { return engine::files::exists(part) && engine::http(world()).active() == 1; }));
@@ -220,7 +208,7 @@ TEST_F(MapTest, CancelOrLeavingTheMapEndsTheDownloadAndRemovesItsFile) {
     EXPECT_EQ(engine::http(world()).active(), 0u);
     EXPECT_FALSE(engine::files::exists(part));
     letGo();
-    settle(0.5);
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(engine::files::exists(part));
     EXPECT_FALSE(engine::files::exists(packageFile(world(), "24zh")));
     EXPECT_TRUE(globalData::instance->startScense);
@@ -250,7 +238,7 @@ TEST_F(MapTest, BrokenPackageIsRemovedWithItsVersionFileAndFetchedAgain) {
     removePackage(world(), "24zh");  // not stored yet
     size_t toasts = failures(), requests = server.count("/res/24zh.tesmo");
     showPanel("pinyin_2map");
-    settle(2.1);
+    settleFor(2.1);
     log_->clear();
     tap("lesson_zh/item/btn");
     ASSERT_TRUE(settleUntil([&] { return log_->contains("load name24zh"); }));
@@ -262,7 +250,7 @@ TEST_F(MapTest, BrokenPackageIsRemovedWithItsVersionFileAndFetchedAgain) {
     // The next tap downloads it again, and a good copy opens.
     packageBytes = good;
     showPanel("pinyin_2map");
-    settle(2.1);
+    settleFor(2.1);
     tap("lesson_zh/item/btn");
     ASSERT_TRUE(settleUntil([&] { return find("loading/Panel/backGround/load_play")->activeSelf(); }));
     EXPECT_EQ(server.count("/res/24zh.tesmo"), requests + 2);
@@ -337,10 +325,10 @@ TEST_F(MapTest, DecorationsAnswerTaps) {
   ASSERT_NE(deco, nullptr);
   // "e": the tapped look stays until eWaitTime after the first tap.
   tap("maps/pinyin_1map/eDeco");
-  settle(1.0);
+  settleFor(1.0);
   tap("maps/pinyin_1map/eDeco");
   EXPECT_TRUE(find("maps/pinyin_1map/eDeco/tapped")->activeSelf());
-  settle(0.6);
+  settleFor(0.6);
   EXPECT_TRUE(find("maps/pinyin_1map/eDeco/rest")->activeSelf());
   EXPECT_FALSE(find("maps/pinyin_1map/eDeco/tapped")->activeSelf());
   // A second decoration cuts the sound of the first.

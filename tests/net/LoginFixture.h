@@ -1,9 +1,6 @@
 #pragma once
 // The app booted against a loopback server that answers sign-in requests, with helpers to read
-// toasts and to let requests finish.
-#include <chrono>
-#include <thread>
-
+// toasts (requests are waited for with AppFixture::settleUntil).
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/InputField.h"
@@ -24,19 +21,6 @@ class LoginFixture : public AppFixture {
   void bootApp() {
     boot();
     step(4);
-  }
-  // Steps frames (giving the loopback server real time) until done() or about 2 s of frames.
-  template <typename F>
-  bool settleUntil(F done, int frames = 400) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      step(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
-  void settle(int frames = 60) {
-    settleUntil([] { return false; }, frames);
   }
   std::vector<std::string> toasts() {
     std::vector<std::string> out;

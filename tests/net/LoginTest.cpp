@@ -124,9 +124,10 @@ TEST_F(LoginTest, HuaweiTextWithOnePieceSendsNothing) {
     bootApp();
     find("login_weixin/load")->setActive(true);
     host_->send("mySdk", "loginCallBackHW", text);
-    settle(20);
+    // The refusal is said, and nothing it might have sent is still on its way.
+    ASSERT_TRUE(settleUntil([&] { return toasted("授权登录失败"); })) << text;
+    ASSERT_TRUE(settle()) << text;
     EXPECT_EQ(requests("/game/user/insertUser"), 0u) << text;
-    EXPECT_TRUE(toasted("授权登录失败")) << text;
     EXPECT_FALSE(find("login_weixin/load")->activeSelf()) << text;
     TearDown();
     SetUp();
@@ -143,8 +144,8 @@ TEST_F(LoginTest, TabletBuildsOnlyHideTheIndicatorOnAWechatAnswer) {
     EXPECT_FALSE(panel().weixin->activeSelf()) << build;
     find("login_weixin/load")->setActive(true);
     host_->send("mySdk", "loginCallBack", "code");
-    settle(20);
-    EXPECT_FALSE(find("login_weixin/load")->activeSelf());
+    ASSERT_TRUE(settleUntil([&] { return !find("login_weixin/load")->activeSelf(); })) << build;
+    ASSERT_TRUE(settle()) << build;  // nothing it might have sent is still on its way
     EXPECT_TRUE(server.requests().empty()) << build;
   }
 }

@@ -28,7 +28,7 @@ class LoginTopTest : public LoginFixture {
 TEST_F(LoginTopTest, SignedOutSendsNoRequest) {
   bootApp();
   openWindow();
-  settle(20);
+  ASSERT_TRUE(settle());  // nothing the window might have sent is still on its way
   EXPECT_EQ(requests("/game/user/getUserByJifen"), 0u);
   EXPECT_EQ(find("centre/top/list/Viewport/Content")->childCount(), 0u);
 }
@@ -80,7 +80,7 @@ TEST_F(LoginTopTest, BodyThatIsNotAnArrayLeavesTheListEmpty) {
     bootApp();
     openWindow();
     ASSERT_TRUE(settleUntil([&] { return server.count("/game/user/getUserByJifen") == asked; })) << body;
-    settle(10);
+    ASSERT_TRUE(settle()) << body;  // the reply is taken
     EXPECT_EQ(find("centre/top/list/Viewport/Content")->childCount(), 0u) << body;
     TearDown();
     SetUp();

@@ -20,12 +20,6 @@ class RequestTest : public AppFixture {
     boot();
     step(2);
   }
-  void settle(int frames = 100) {
-    for (int i = 0; i < frames; ++i) {
-      step(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
   TestServer server;
 };
 
@@ -57,8 +51,7 @@ TEST_F(RequestTest, SuccessIsAnEmptyErrorText) {
       httpRequest::Instance().Post(server.base() + c.path, "数据", cb);
     else
       httpRequest::Instance().Get(server.base() + c.path, cb);
-    for (int i = 0; i < 300 && !done; ++i) settle(1);
-    ASSERT_TRUE(done) << c.path;
+    ASSERT_TRUE(settleUntil([&] { return done; })) << c.path;
     EXPECT_EQ(ok, c.success) << c.path;
     if (c.success)
       EXPECT_EQ(text, c.text) << c.path;
@@ -143,7 +136,7 @@ TEST_F(RequestTest, DownSpriteShowsThePictureOrLeavesTheImage) {
   for (auto& c : cases) {
     image->sprite = original;
     u->starDownLoadIamge(c.url, obj);
-    settle(60);
+    ASSERT_TRUE(settle()) << c.url;  // the picture's reply is taken
     if (c.changes) {
       ASSERT_NE(image->sprite, original) << c.url;
       EXPECT_EQ(image->sprite->rect.width, 4);

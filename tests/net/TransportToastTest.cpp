@@ -1,8 +1,5 @@
 // A failed request reaches the child's toast as a short plain reason; the transport's own error
 // text stays in the log.
-#include <chrono>
-#include <thread>
-
 #include "content/updateCtrl.h"
 #include "engine/platform/App.h"
 #include "support/AppFixture.h"
@@ -14,15 +11,6 @@ class TransportToastTest : public AppFixture {
  protected:
   void configure(AppOptions& o) override {
     if (useServer) o.resources = server.base() + "/res/";
-  }
-  template <typename F>
-  bool settleUntil(F done) {
-    for (int i = 0; i < 1000; ++i) {
-      if (done()) return true;
-      step(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
   }
   std::string toastStarting(const std::string& prefix) {
     for (auto& c : host_->calls())

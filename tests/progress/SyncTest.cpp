@@ -27,14 +27,7 @@ class SyncTest : public AppFixture {
     world().store().setString("openid", "oid7");
     world().store().setString("u_id", "7");
     boot();
-    settle();
-  }
-  // Steps frames until no request is outstanding.
-  void settle() {
-    for (int i = 0; i < 200; ++i) {
-      step(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_TRUE(settle());  // the download, and the upload an empty record sends
   }
   PlayNum& record() { return *PlayNum::instance; }
   // A fresh app for the next case of a table.
@@ -51,11 +44,10 @@ class SyncTest : public AppFixture {
 
 TEST_F(SyncTest, SignedOutExchangesNothing) {
   boot();
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return log_->contains("玩家未登录，请先登录才能下载玩家数据"); }));
   record().AddPlayNnm("04i");
-  settle();
+  ASSERT_TRUE(settle());  // nothing it might have sent is still on its way
   EXPECT_TRUE(server.requests().empty());
-  EXPECT_TRUE(log_->contains("玩家未登录，请先登录才能下载玩家数据"));
   EXPECT_EQ(record().alreadyPlayscName, "04i");
 }
 
@@ -111,9 +103,11 @@ TEST_F(SyncTest, FailedDownloadKeepsTheRecordAndHoldsUploadsBack) {
     EXPECT_TRUE(log_->contains("error: update played scenses error!")) << status;
     EXPECT_EQ(record().canNnm, 2) << status;
     EXPECT_FALSE(record().loaded());
-    // A lesson finished now must not overwrite the server's record with a near-empty one.
+    // A lesson finished now must not overwrite the server's record with a near-empty one: the
+    // record says it holds the upload back, and no transfer is left that could be one.
     record().AddPlayNnm("04i");
-    settle();
+    ASSERT_TRUE(settleUntil([&] { return log_->contains("upload held back"); })) << status;
+    ASSERT_TRUE(settle()) << status;
     EXPECT_TRUE(uploads.empty()) << status;
     EXPECT_EQ(record().alreadyPlayscName, "04i");
   }
@@ -122,11 +116,11 @@ TEST_F(SyncTest, FailedDownloadKeepsTheRecordAndHoldsUploadsBack) {
 TEST_F(SyncTest, TextThatIsNotUtf8NeverStopsUploads) {
   bootSignedIn({200, "", "text/plain"});
   uploads.clear();
+  const size_t before = server.count(kUpload);
   record().AddShizipinduData(1, "|\xE5\xAD");
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return server.count(kUpload) == before + 1 && !record().uploadInFlight(); }));
   record().AddPlayNnm("04i");
-  settle();
-  ASSERT_EQ(uploads.size(), 2u);
+  ASSERT_TRUE(settleUntil([&] { return server.count(kUpload) == before + 2 && !record().uploadInFlight(); }));
   EXPECT_NE(uploadedProgress(0).find("CuowuZi&|\xEF\xBF\xBD"), std::string::npos) << uploadedProgress(0);
   EXPECT_NE(uploadedProgress(1).find("alreadyPlayscName&04i"), std::string::npos) << uploadedProgress(1);
   EXPECT_FALSE(record().uploadInFlight());
@@ -153,10 +147,11 @@ TEST_F(SyncTest, LargeRepliesAreCappedAndEchoedShort) {
 TEST_F(SyncTest, ChangesInOneFrameLeaveTheNewestRecordOnTheServer) {
   bootSignedIn({200, "", "text/plain"});
   uploads.clear();
+  const size_t before = server.count(kUpload);
   record().AddPlayNnm("04i");
   record().AddPlayNnm("05u");
   record().changeSetting(3, true, false);
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return server.count(kUpload) > before && !record().uploadInFlight(); }));
   ASSERT_GE(uploads.size(), 1u);
   ASSERT_LE(uploads.size(), 2u);
   std::string last = uploadedProgress(uploads.size() - 1);

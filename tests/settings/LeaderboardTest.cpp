@@ -31,13 +31,6 @@ class LeaderboardTest : public SettingFixture {
     find(kWindow)->setActive(true);
     step(2);
   }
-  bool settleUntil(const std::function<bool()>& pred) {
-    for (int i = 0; i < 2000 && !pred(); ++i) {
-      step(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return pred();
-  }
   // Ranks of the rows shown; every one of them must lie inside the list's box.
   std::vector<std::string> shownRanks() {
     engine::Vec3 box[4];

@@ -3,11 +3,13 @@
 // folder and exact frame steps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/PinyinApp.h"
+#include "engine/net/HttpSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ZipArchive.h"
 #include "engine/platform/KeyValueStore.h"
@@ -55,6 +57,33 @@ class AppFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) world().step(kDt);
   }
   void advance(double seconds) { step(static_cast<int>(seconds / kDt + 0.5)); }
+  // Steps frames until done() holds (checked before each frame); false when it still does not
+  // after limitSeconds of real time, a bound that only ends a test that would hang: what a test
+  // waits for is its condition. While a transfer is in flight each frame first waits for a reply,
+  // at most one frame of real time, so the network gets the time it needs and a reply is seen on
+  // the next frame; with nothing in flight frames run as fast as they can.
+  template <typename Done>
+  bool settleUntil(Done&& done, double limitSeconds = 30) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      if (auto* http = world().system<engine::HttpSystem>(); http && http->client().active() > 0)
+        http->client().waitForReply(kDt);
+      step(1);
+    }
+    return true;
+  }
+  // One frame, then frames until no transfer is in flight (a request a frame sends is answered).
+  bool settle() {
+    step(1);
+    return settleUntil([this] { return !world().awaitsRealWorld(); });
+  }
+  // seconds of game time in frames, giving the network time as settleUntil does (timers of the
+  // app: a tap's pacing, a retry's delay).
+  void settleFor(double seconds) {
+    int frames = static_cast<int>(seconds / kDt + 0.5);
+    settleUntil([&frames] { return frames-- <= 0; });
+  }
   engine::SceneObject* find(const std::string& path) { return world().findPath(path); }
   std::string scene() { return world().activeScene() ? world().activeScene()->name() : ""; }
   // Writes NAME.tesmo into the data folder holding one scene.

@@ -219,7 +219,7 @@ def video_step(G, name, key, clip, story, picture, word):
                       image("picture", picture, 260, 60, 420, 420, raycast=False),
                       text("word", word, 260, -260, 900, 140, 90, "#3A2A10")]}])]},
             {"name": "control2", "rect": rect(0, -470, 600, 120), "children": [
-                image("pinyin_stop", "art/emoji/pause" if False else None, -120, 0, 110, 110,
+                image("pinyin_stop", None, -120, 0, 110, 110,
                       [button([call(f"{s}/video", "videoPause")])], color="#F5A623"),
                 image("nextBtn", "art/emoji/pointer", 820, 0, 140, 110,
                       [{"type": G + "nextBtn"}, button([call(f"{s}/control2/nextBtn", "nextBtnClick")])])]},

@@ -174,8 +174,7 @@ def step_drag():
     s = f"{L}/u09_drag"
     return drag_step(G, "u09_drag", KEY, G + "u09.touchCallback", KEY, None, extra_kids=[
         image("u_mofashi_gohome1", "art/emoji/sleeping", 560, -60, 440, 440, raycast=False),
-        image("u_mofashi_gohome2", "art/emoji/magician", 560, -60, 440, 600, raycast=False, active=False)],
-        events=None) | {}
+        image("u_mofashi_gohome2", "art/emoji/magician", 560, -60, 440, 600, raycast=False, active=False)])
 
 
 def step_drag_with_wake():

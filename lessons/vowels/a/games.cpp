@@ -3,11 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Widgets.h"
+#include "lesson/GoodGame.h"
 #include "lesson/drawController.h"
 #include "lesson/touchControl.h"
 #include "lessons/vowels/a/main.h"
-#include "progress/goodGameMain.h"
-#include "progress/scoreMain.h"
 
 namespace pinyin::pinyinIndex::danyunmu::a::a08 {
 
@@ -36,9 +35,6 @@ void a08main::openXieZi() {
 namespace pinyin::pinyinIndex::danyunmu::a::a09 {
 
 namespace {
-// Stars still flying to the bar hold the rating back this long at most.
-constexpr double kMaxStarWait = 5;
-
 void askForDrag(engine::SceneObject& o) {
   auto* m = main::instance.get();
   auto& player = vowels::playerOf(o);
@@ -72,6 +68,9 @@ void touchCallback::touchComp() {
       player.play();
     }
   if (auto* s = parent ? parent->find("py_mofashi_a_comp") : nullptr) s->setActive(true);
+  // The star and the count still to come hold the star screen back (the step's timeline may
+  // hand over to "goodgame" first).
+  if (auto* counters = GoodGame::instance.get()) counters->holdStarScreen();
   startRoutine(openRating());
 }
 
@@ -79,20 +78,10 @@ engine::Routine touchCallback::openRating() {
   co_await engine::seconds(1.5);
   if (auto* m = main::instance.get()) m->addTap();
   vowels::giveStar();
-  // The rating shows every star given, so it waits for those still on their way to the bar.
-  double waited = 0;
-  while (waited < kMaxStarWait) {
-    auto* bar = scoreMain::instance.get();
-    if (!bar || bar->starsInFlight() == 0) break;
-    co_await engine::nextFrame();
-    waited += world().time().deltaTime();
-  }
-  auto* m = main::instance.get();
-  auto* screen = goodGameMain::instance.get();
-  auto* bar = scoreMain::instance.get();
+  if (auto* counters = GoodGame::instance.get()) counters->releaseStarScreen();
+  // One star screen with one count, once the star just given has landed.
   engine::Scene* scene = world().activeScene();
-  if (screen && m)
-    screen->toggleGoodGame(bar ? bar->scoreNum : 0, m->speakTime, m->tapTime, scene ? scene->name() : "");
+  GoodGame::openStarScreen(world(), scene ? scene->name() : "");
 }
 
 }  // namespace pinyin::pinyinIndex::danyunmu::a::a09

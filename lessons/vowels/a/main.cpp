@@ -47,9 +47,17 @@ void main::microStop() {
 }
 
 void main::voiceChangeCallback(std::string report) {
-  auto level = vowels::loudness(report);
   // A late pass after the step was given up would advance a second time.
-  if (!level || !(*level > 70.0f) || recorderIsChange || recorderIsStop) return;
+  if (recorderIsChange || recorderIsStop) return;
+  auto level = vowels::loudness(report);
+  // The report is the window's loudest. Not above 70, the child was not loud enough: a failed
+  // attempt (try again, then move on), so the step always ends.
+  if (!level || !(*level > 70.0f)) {
+    engine::Log::info("朗读声音不够大：" + report);
+    voiceCompleteCallback();
+    return;
+  }
+  engine::Log::info("朗读通过：" + report);
   addSpeak();
   recorderIsChange = true;
   narration_.stop();

@@ -136,6 +136,42 @@ TEST_F(AudioSourceClock, OneShotsOverlapAndReachTheOutputHooks) {
                                       "volume 2 1.00", "pause 0", "pause 2", "resume 0", "resume 2", "stop 0"}));
 }
 
+TEST_F(AudioSourceClock, ATimeScaleOfZeroHoldsTheRealVoicesUntilTheGameGoesOn) {
+  // The game's time stands still (an exit question): what sounds waits with its clock, and a
+  // source paused by its script stays paused after.
+  std::vector<std::string> calls;
+  int next = 0;
+  AudioSource::setOutput({
+      [&](const AudioClip&, float, bool) { return next++; },
+      [&](int voice) { calls.push_back("stop " + std::to_string(voice)); },
+      [&](int voice, bool paused) { calls.push_back((paused ? "pause " : "resume ") + std::to_string(voice)); },
+      {},
+  });
+  AudioSource* s = makeSource(2);
+  AudioSource* paused = makeSource(2);
+  s->play();
+  paused->play();
+  paused->pause();
+  advance(0.5);
+  calls.clear();
+  world().time().setTimeScale(0);
+  advance(1);
+  EXPECT_TRUE(s->isPlaying()) << "its state does not change";
+  EXPECT_DOUBLE_EQ(s->time(), 0.5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause 0"}));
+  paused->unPause();  // a script resuming while the time stands still: still held
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause 0"}));
+  paused->pause();
+  calls.clear();
+  world().time().setTimeScale(1);
+  step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"resume 0"}));
+  EXPECT_FALSE(paused->isPlaying());
+  advance(0.5);
+  EXPECT_NEAR(s->time(), 1.0 + kFrame, 1e-9);
+  AudioSource::setOutput({});
+}
+
 TEST_F(AudioSourceClock, SourceAuthoredInASceneFilePlaysWhenShown) {
   writeAsset("snd/c.wav", wavBytes(8000, 4000));  // 0.5 s
   writeScene("snd", nlohmann::json::parse(R"({"objects": [

@@ -229,6 +229,20 @@ TEST_F(HttpClientTest, DownloadProgressRisesToOne) {
   EXPECT_EQ(t->bytes()[kLargeSize - 1], (kLargeSize - 1) % 251);
 }
 
+TEST_F(HttpClientTest, WaitForReplyEndsWhenAReplyIsReady) {
+  auto t = get("/slow");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(client.waitForReply(0.1)) << "nothing has come";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  server.release = true;
+  EXPECT_TRUE(client.waitForReply(10));
+  EXPECT_FALSE(t->done()) << "handed over by the next poll";
+  EXPECT_TRUE(client.waitForReply(0)) << "still ready";
+  client.poll();
+  EXPECT_TRUE(t->done());
+  EXPECT_EQ(t->text(), "late");
+}
+
 TEST_F(HttpClientTest, AbortEndsTheTransferAtOnce) {
   auto t = get("/slow");
   for (int i = 0; i < 5; ++i) client.poll();
