@@ -96,6 +96,7 @@ TEST(LessonBuilder, FaultsNameTheFileAndTheLine) {
       {"unheard clip", R"("say_right": "drag_good")", R"("say_right": ["drag_good", "extra"])",
        "no clip for the line 'extra'"},
       {"wrong place", R"("key": "12l")", R"("key": "13l")", "\"key\" must be the file's name"},
+      {"untaught", R"(["b", "l", "d"])", R"(["b", "l", "t"])", "'t' is not taught before lesson 12l"},
   };
   const std::string text = lessonText();
   for (const auto& c : cases) {
@@ -117,7 +118,7 @@ TEST(LessonBuilder, FaultsNameTheFileAndTheLine) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     // file:line: the line of the changed text (for a step, the line its kind is on).
     size_t line = 1 + std::count(edited.begin(), edited.begin() + static_cast<long>(at), '\n');
-    if (c.what == "unknown kind" || c.what == "unheard clip" || c.what == "unsaid line") {
+    if (c.what == "unknown kind" || c.what == "unheard clip" || c.what == "unsaid line" || c.what == "untaught") {
       size_t kindAt = edited.rfind("\"kind\"", at + c.to.size());
       line = 1 + std::count(edited.begin(), edited.begin() + static_cast<long>(kindAt), '\n');
     }

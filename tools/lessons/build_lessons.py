@@ -129,6 +129,16 @@ def build(lesson, ctx):
     return scene, script, narration_seconds
 
 
+def check_taught(lesson):
+    """A letter tile shows the lesson's own letter or one taught before it on the map."""
+    place = int(lesson.key[:2])
+    taught = {k.replace("v", "ü") for k in MAP_ORDER[:place - 1]}
+    for i, step in enumerate(lesson.steps):
+        for option in step.get("options", []):
+            if option != lesson.data["letter"] and option not in taught:
+                lesson.fail("{!r} is not taught before lesson {} on the map".format(option, lesson.key), step=i)
+
+
 def played_before(lesson):
     """The lessons before this one on the map: the script has them played, as the in-order rule asks."""
     return ["{:02d}{}".format(n + 1, k) for n, k in enumerate(MAP_ORDER[:int(lesson.key[:2]) - 1])]
@@ -245,6 +255,7 @@ def cmd_build(args):
         if os.path.isdir(os.path.join(args.assets, "packages", lesson.key)):
             lesson.fail("assets/packages/{} is a package of the same name; a lesson is one or the other".format(
                 lesson.key), member="key")
+        check_taught(lesson)
         ctx = kinds.Context(lesson, lengths, picture_finder(args.assets))
         scene, body, seconds = build(lesson, ctx)
         record = versions.get(lesson.key, {})
