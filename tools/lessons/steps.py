@@ -18,6 +18,7 @@ L = "lesson"
 GAP = 0.4          # breath between a line and what follows it
 ENTER = 0.35       # seconds an element takes to enter
 LETTER_PX = 300    # letters at least this high on a 1080-line screen
+VIDEO_FPS = 15     # the lesson videos are slow, simple motion
 COLORS = {"letter": "#D81B60", "ink": "#3A2A10", "tile": "#FFF3E0", "tone": "#1565C0"}
 
 
@@ -476,7 +477,7 @@ def build_video(ctx, i, step, name, next_path, first):
         {"type": "Canvas", "sortingOrder": 0},
         {"type": "Animator", "states": [{"name": "play", "length": seconds,
                                          "clip": {"length": seconds, "curves": curves}}]}], "children": shows})
-    ctx.videos[video_name] = ({"scene": video_name + ".scene.json", "seconds": seconds, "fps": 25,
+    ctx.videos[video_name] = ({"scene": video_name + ".scene.json", "seconds": seconds, "fps": VIDEO_FPS,
                                "size": [960, 540], "narration": narration},
                               {"name": "video_{}_{}".format(ctx.key, video_name), "objects": kids})
     clip = "video/{}/{}".format(ctx.key, video_name)
