@@ -22,6 +22,11 @@ VIDEO_FPS = 15     # the lesson videos are slow, simple motion
 COLORS = {"letter": "#D81B60", "ink": "#3A2A10", "tile": "#FFF3E0", "tone": "#1565C0"}
 
 
+def fit(px, width, label):
+    """A font size at most px that keeps label on one line in width (a letter is about 0.55 em)."""
+    return max(24, min(px, int(width * 0.85 / (0.55 * max(1, len(label))))))
+
+
 class Step:
     """What one step kind builds: the object, where it lives, the script that plays it."""
 
@@ -172,7 +177,8 @@ def tile(name, label, x, y, size, calls, letters=True, color=COLORS["tile"], com
     return {"name": name, "rect": rect(x, y, size, size), "components": [
         {"type": "Image", "sprite": "art/scenes/button_round", "color": color, "preserveAspect": False},
         {"type": "Button", "onClick": calls}, *comps],
-        "children": [text("label", label, 0, 8, size, size, round(size * 0.62), COLORS["letter"], letters=letters)]}
+        "children": [text("label", label, 0, 8, size, size, fit(round(size * 0.62), size, label), COLORS["letter"],
+                          letters=letters)]}
 
 
 def wrong_tile(step_path, obj, wrong_clip):
@@ -207,7 +213,8 @@ def build_intro(ctx, i, step, name, next_path, first):
     if step.get("word"):
         kids.append(text("word", step["word"], 40, -260, 800, 150, 96, COLORS["ink"]))
         tracks.append(enter(path + "/word", 0.4))
-    kids.append(text("letter", step.get("show", ctx.letter), 600, 60, 600, 520, 400, COLORS["letter"], letters=True))
+    shown = step.get("show", ctx.letter)
+    kids.append(text("letter", shown, 600, 60, 600, 520, fit(400, 600, shown), COLORS["letter"], letters=True))
     tracks.append(enter(path + "/letter", 0.6))
     obj = timeline_step(name, first, end + 0.2, [(end, [call(path, "GameObjectNext")])], tracks, kids, next_path)
     return Step(name, path, obj, ["until active " + next_path + " 120"])
@@ -283,7 +290,8 @@ def build_read_aloud(ctx, i, step, name, next_path, first):
     """The read-aloud check: the line asks, the recorder listens, the answer plays on."""
     path = L + "/" + name
     tracks, stop = said(ctx, path, i, lines_of(step, "say"))
-    kids = [text("letter", step.get("show", ctx.letter), 200, 80, 700, 560, 420, COLORS["letter"], letters=True),
+    shown = step.get("show", ctx.letter)
+    kids = [text("letter", shown, 200, 80, 700, 560, fit(420, 700, shown), COLORS["letter"], letters=True),
             image("micro", "art/emoji/speaker", 200, -330, 160, 160, raycast=False)]
     tracks += [enter(path + "/letter", 0.1), enter(path + "/micro", 0.3)]
     signals = [(stop, [call(path, "TimelineStop"), call(path, "Sound")]), (stop + 0.5, [call(path, "GameObjectNext")])]
@@ -306,7 +314,7 @@ def build_tones(ctx, i, step, name, next_path, first):
     tracks.append(enter(path + "/syllable", 0.1))
     for k, mark in enumerate(marks):
         clip = ctx.letter_clip("{}{}".format(syllable, k + 1), i)
-        tone = text("tone{}".format(k + 1), mark, -540 + k * 400 + 200, -110, 380, 360, 200, COLORS["tone"],
+        tone = text("tone{}".format(k + 1), mark, -540 + k * 400 + 200, -110, 380, 360, fit(200, 380, mark), COLORS["tone"],
                     letters=True, active=False)
         kids.append(tone)
         tracks += [{"type": "activation", "target": ref(path + "/" + tone["name"]), "start": round(t, 3)},
@@ -340,7 +348,8 @@ def build_drag(ctx, i, step, name, next_path, first):
          "children": [{"name": "look", "rect": rect(0, 0, 320, 320), "components": [
              animator([state("idle", 1, curves=[curve("", p, (0, 1), (0.5, 1.06), (1, 1)) for p in
                                                  ("scale.x", "scale.y")], loop=True)])],
-             "children": [text("t", ctx.letter, 0, 8, 320, 320, 200, COLORS["letter"], letters=True)]}]},
+             "children": [text("t", ctx.letter, 0, 8, 320, 320, fit(200, 320, ctx.letter), COLORS["letter"],
+                               letters=True)]}]},
         hint(-60, -180), sparkles(560, -40)]
     tracks += [enter(path + "/box", 0.1), enter(path + "/letter", 0.3)]
     signals = [(stop, [call(path, "TimelineStop"), call(path, "gameObjectSetAciveTrue", ref(path + "/hint"))])]
@@ -465,7 +474,7 @@ def build_video(ctx, i, step, name, next_path, first):
         shows.append(text("word", step["word"], 120, -300, 800, 150, 96, COLORS["ink"]))
         curves.append(curve("word", "alpha", (0, 0), (1.4, 0), (1.8, 1)))
     half = seconds / 2
-    shows.append(text("letter", ctx.letter, 620, 80, 600, 520, 380, COLORS["letter"], letters=True))
+    shows.append(text("letter", ctx.letter, 620, 80, 600, 520, fit(380, 600, ctx.letter), COLORS["letter"], letters=True))
     curves += [curve("letter", "alpha", (0, 0), (half, 0), (half + 0.4, 1)),
                curve("letter", "scale.x", (half, 0.3), (half + 0.3, 1.1), (half + 0.5, 1)),
                curve("letter", "scale.y", (half, 0.3), (half + 0.3, 1.1), (half + 0.5, 1))]
