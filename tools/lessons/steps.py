@@ -167,6 +167,17 @@ def said(ctx, step, index, lines, start=0.3):
     return tracks, t
 
 
+def wait_then_praise(ctx, index, path, stop, praise):
+    """The step waits for the child at stop with the hand shown; the answer hides the hand, the
+    mascot cheers, the praise is said and the step moves on. Returns (signals, tracks, end)."""
+    after = stop + 0.05
+    tracks, end = said(ctx, path, index, praise, start=after + 0.2)
+    signals = [(stop, [call(path, "TimelineStop"), call(path, "gameObjectSetAciveTrue", ref(path + "/hint"))]),
+               (after, [call(path, "gameObjectSetAciveFalse", ref(path + "/hint"))]),
+               (end, [call(path, "GameObjectNext")])]
+    return signals, cheer(path, after) + tracks, end
+
+
 def lines_of(step, member):
     v = step.get(member, [])
     return [v] if isinstance(v, str) else list(v)
@@ -247,16 +258,8 @@ def choice_step(ctx, i, step, name, next_path, first, options, answer, letters):
         tracks.append(enter(path + "/" + t["name"], 0.15 * k))
     right_x = xs[answer]
     kids += [hint(right_x - size / 2, -size / 2 + 40), sparkles(right_x, 40)]
-    signals = [(stop, [call(path, "TimelineStop"), call(path, "gameObjectSetAciveTrue", ref(path + "/hint"))])]
-    after = stop + 0.05
-    tracks += cheer(path, after)
-    t = after + 0.2
-    for line in praise:
-        n = ctx.seconds(line, i)
-        tracks += [speak(path, ctx.clip(line), t), talk(path, t, n)]
-        t += n + GAP
-    signals.append((after, [call(path, "gameObjectSetAciveFalse", ref(path + "/hint"))]))
-    signals.append((t, [call(path, "GameObjectNext")]))
+    signals, answered, t = wait_then_praise(ctx, i, path, stop, praise)
+    tracks += answered
     obj = timeline_step(name, first, t + 0.2, signals, tracks, kids, next_path)
     script = ["until active {}/hint 120".format(path)]
     if count > 1:
@@ -352,16 +355,8 @@ def build_drag(ctx, i, step, name, next_path, first):
                                letters=True)]}]},
         hint(-60, -180), sparkles(560, -40)]
     tracks += [enter(path + "/box", 0.1), enter(path + "/letter", 0.3)]
-    signals = [(stop, [call(path, "TimelineStop"), call(path, "gameObjectSetAciveTrue", ref(path + "/hint"))])]
-    after = stop + 0.05
-    tracks += cheer(path, after)
-    t = after + 0.2
-    for line in praise:
-        n = ctx.seconds(line, i)
-        tracks += [speak(path, ctx.clip(line), t), talk(path, t, n)]
-        t += n + GAP
-    signals += [(after, [call(path, "gameObjectSetAciveFalse", ref(path + "/hint"))]),
-                (t, [call(path, "GameObjectNext")])]
+    signals, answered, t = wait_then_praise(ctx, i, path, stop, praise)
+    tracks += answered
     obj = timeline_step(name, first, t + 0.2, signals, tracks, kids, next_path)
     obj["components"].append({"type": "touchControl", "TLObj": ref(path + "/box/TL"), "BRObj": ref(path + "/box/BR")})
     script = ["until active {}/hint 120".format(path), "expect visible {}/letter".format(path),
