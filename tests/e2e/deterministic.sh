@@ -3,7 +3,8 @@
 # Plays SCRIPT headless RUNS times at once (default 3) while BUSY busy-loop processes (default 4)
 # load the machine, with a screenshot after every "wait" line, and fails unless every run wrote
 # the same log and the same pictures: a script's frames are game time, so load changes nothing.
-# Lines that are legitimately different from run to run would be dropped here; there are none.
+# The one part of a line that may differ from run to run is the time curl reports for a refused
+# connection ("after 0 ms" on an idle machine, more under load); it is masked before comparing.
 set -u
 bin=$1 script=$2 work=$3 content=$4 runs=${5:-3} busy=${6:-4}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,7 +28,7 @@ status=0
 for i in $(seq "$runs"); do
   wait "${runners[$((i - 1))]}" || { echo "run $i failed:"; tail -n 20 "$work/run$i/log"; status=1; }
   # The screenshots name their own run's folder; the rest of the log is compared as it is.
-  sed "s|$work/run$i/|RUN/|g" "$work/run$i/log" >"$work/run$i/log.cmp"
+  sed -E "s|$work/run$i/|RUN/|g; s/ after [0-9]+ ms/ after N ms/g" "$work/run$i/log" >"$work/run$i/log.cmp"
 done
 [ "$status" = 0 ] || exit 1
 shots=$(ls "$work/run1"/shot-*.png 2>/dev/null | wc -l)

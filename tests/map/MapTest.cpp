@@ -73,8 +73,8 @@ TEST_F(MapTest, LessonTapFetchesTheVersionFileAndOpensTheLesson) {
   tap("lesson_zh/item/btn");
   ASSERT_TRUE(settleUntil([&] { return server.count("/res/24zhVer.conf") >= 1; }));
   EXPECT_TRUE(log_->contains("scense name == zh"));
-  // The download panel sits under the button, named after the lesson.
-  ASSERT_NE(find("lesson_zh/item/btn/24zh"), nullptr);
+  // Once the version file is answered, the download panel sits under the button, named after the lesson.
+  ASSERT_TRUE(settleUntil([&] { return find("lesson_zh/item/btn/24zh") != nullptr; }));
   ASSERT_TRUE(settleUntil([&] { return find("loading/Panel/backGround/load_play")->activeSelf(); }));
   EXPECT_EQ(server.count("/res/24zh.tesmo"), 1u);
   EXPECT_TRUE(engine::files::exists(packageFile(world(), "24zh")));
