@@ -81,6 +81,15 @@ void removeLeftovers(const std::string& pkg, const std::string& ver) {
   for (auto& f : gone) fs::remove_all(f, ec);
 }
 
+// A write the device refused while a verified package is stored: the new bytes go, the stored
+// package and its version file stay and open.
+void keepStored(PackageFetch& fetch, const std::string& part, const std::string& err) {
+  engine::files::remove(part);
+  engine::files::remove(part + "ver");
+  fetch.error = err;
+  fetch.ready = true;
+}
+
 }  // namespace
 
 bool sameDigest(const std::string& a, const std::string& b) { return !a.empty() && lower(a) == lower(b); }
@@ -193,6 +202,15 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
         engine::Log::info("download resumed: " + name + " from byte " + std::to_string(pt->resumedFrom()));
 
       err = pt->error();
+      if (pt->failure() == engine::HttpFailure::Storage) {
+        fetch->storageFull = true;
+        if (present) {
+          keepStored(*fetch, part, err);
+          engine::Log::error("download failed: " + name + ": " + err);
+          co_return;
+        }
+        break;  // nothing stored to keep: cleaned up as any failure
+      }
       if (err.empty() && fetched) {
         if (auto it = host->find("sha256"); it != host->end() && !it->second.empty()) {
           digest = lower(it->second);
@@ -219,7 +237,16 @@ engine::Routine checkVersionAndDownload(engine::World* world, std::string name, 
     // new bytes under an old version file that would pass.
     if (err.empty() && fetched) {
       auto& b = vt->bytes();
-      if (!utils::writeFileStream(ver, std::span<const uint8_t>(b.data(), b.size()))) err = "cannot store version file";
+      if (!utils::writeFileStream(ver, std::span<const uint8_t>(b.data(), b.size()))) {
+        err = "cannot store version file";
+        fetch->storageFull = true;
+        if (present) {
+          // The old version file is untouched (the write is atomic), so the stored pair still agrees.
+          keepStored(*fetch, part, err);
+          engine::Log::error("download failed: " + name + ": " + err);
+          co_return;
+        }
+      }
     }
     if (err.empty()) {
       std::error_code ec;

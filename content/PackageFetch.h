@@ -20,6 +20,7 @@ struct PackageFetch {
   bool downloading = false;                       // the package request is running
   bool ready = false;                             // the package is present and current enough to open
   std::string error;                              // why the download failed; empty otherwise
+  bool storageFull = false;                       // the failure was the device's storage refusing a write
   std::string partFile;                           // the package's temporary file while it downloads
 
   float progress() const { return downloading && request ? request->downloadProgress() : 0; }
@@ -38,7 +39,9 @@ bool sameDigest(const std::string& a, const std::string& b);
 // The package goes to a temporary file; once complete and its digest matches the version file's
 // "sha256" (when it carries one), the version file is written and then the package renamed into
 // place. A host version file that cannot be read is a failed check: a verified stored package
-// still opens, nothing is downloaded. On failure both local files are removed.
+// still opens, nothing is downloaded. On failure both local files are removed, except when the
+// device's storage refused a write (storageFull, for the caller to say so): then a verified stored
+// package and its version file are kept and still open.
 engine::Routine checkVersionAndDownload(engine::World* world, std::string name, std::shared_ptr<PackageFetch> fetch);
 
 }  // namespace pinyin

@@ -24,8 +24,12 @@ void downMain::downStart() {
 engine::Routine downMain::checkResourse(std::string name) {
   auto fetch = fetch_;
   co_await checkVersionAndDownload(&world(), name, fetch);
+  if (fetch->storageFull) {
+    if (auto* sdk = mySdk::instance.get()) sdk->showAndroidToast("更新失败！设备存储空间不足");
+  }
   if (!fetch->ready) {
-    if (auto* sdk = mySdk::instance.get()) sdk->showAndroidToast("更新失败！请检查网络设置");
+    if (!fetch->storageFull)
+      if (auto* sdk = mySdk::instance.get()) sdk->showAndroidToast("更新失败！请检查网络设置");
     co_return;  // the panel stays until it is closed
   }
   if (auto* l = loadingMain::instance.get()) l->loadScenseSyncByName(name, loadingText, false, name);

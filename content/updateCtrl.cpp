@@ -1,12 +1,16 @@
 #include "content/updateCtrl.h"
 
+
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "content/PackageFetch.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/App.h"
+#include "engine/platform/ContentLimits.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
 #include "engine/ui/Widgets.h"
@@ -117,7 +121,18 @@ engine::Routine updateCtrl::checkVersion() {
     co_return;
   }
   engine::Log::info("发现新版本 " + name->get<std::string>());
+  const nlohmann::json& element = j["elements"][0];
+  metadata_ = reply.text;
+  expectedSize_ = element.contains("size") && element["size"].is_number_unsigned() ? element["size"].get<uint64_t>() : 0;
+  expectedDigest_ = element.contains("sha256") && element["sha256"].is_string() ? element["sha256"].get<std::string>() : "";
+  // A partial download is resumed only for the metadata it was started for.
+  if (engine::files::readText(localPackagePath() + ".partmeta") != metadata_) dropPartial();
   if (auto* panel = updatePanel.get()) panel->setActive(true);
+}
+
+void updateCtrl::dropPartial() {
+  engine::files::remove(localPackagePath() + ".part");
+  engine::files::remove(localPackagePath() + ".partmeta");
 }
 
 void updateCtrl::initDownLoad() {
@@ -135,31 +150,67 @@ void updateCtrl::startDwonLoad() {
 }
 
 engine::Routine updateCtrl::downLoad() {
-  std::string target = localPackagePath();
-  std::string part = target + ".part";
-  engine::HttpRequest r;
-  r.url = GLOBAL_CONST::FRAMEWORK_PATH + "/" + packageFolder() + "/launcher-release.apk";
-  // Any size at any speed, as for packages: the connect time-out and the low-speed rule end a
-  // transfer that stalls.
-  r.timeoutSeconds = engine::HttpRequest::kNoCap;
-  r.downloadTo = part;  // the finished file replaces the old one only when it is whole
-  auto call = httpRequest::call(world(), std::move(r), "下载失败");
-  downRes = call.transfer();
-  auto t = downRes;
-  auto reply = co_await call;
-  std::error_code ec;
-  if (!reply.ok) {
-    std::filesystem::remove(part, ec);
-    toast("下载失败：" + httpRequest::plainReason(*t));
+  const std::string target = localPackagePath(), part = target + ".part", partMeta = part + "meta";
+  bool resumable = engine::files::exists(part) && engine::files::readText(partMeta) == metadata_;
+  if (!resumable) {
+    dropPartial();
+    engine::files::writeAtomic(partMeta, std::string_view(metadata_));
+  }
+  std::string err;
+  std::shared_ptr<engine::HttpTransfer> t;
+  // A resumed download that does not end in the right bytes is tried once more from the start.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    engine::HttpRequest r;
+    r.url = GLOBAL_CONST::FRAMEWORK_PATH + "/" + packageFolder() + "/launcher-release.apk";
+    // Any size at any speed up to the cap: the connect time-out and the low-speed rule end a
+    // transfer that stalls.
+    r.timeoutSeconds = engine::HttpRequest::kNoCap;
+    r.downloadTo = part;  // the finished file replaces the old one only when it is whole and checked
+    r.resume = resumable;
+    r.digest = true;
+    r.maxBodyBytes = engine::limits::kAppPackageBytes;
+    auto call = httpRequest::call(world(), std::move(r), "下载失败");
+    downRes = call.transfer();
+    t = downRes;
+    auto reply = co_await call;
+    if (!reply.ok) {
+      // An interrupted transfer keeps what has arrived, for the next try to resume.
+      const bool interrupted =
+          t->failure() == engine::HttpFailure::Connect || t->failure() == engine::HttpFailure::Timeout;
+      if (!interrupted) dropPartial();
+      toast("下载失败：" + httpRequest::plainReason(*t));
+      co_return;
+    }
+    std::error_code ec;
+    uint64_t size = std::filesystem::file_size(part, ec);
+    err.clear();
+    if (ec)
+      err = "安装包无法读取";
+    else if (expectedSize_ > 0 && size != expectedSize_)
+      err = "安装包大小不符";
+    else if (!expectedDigest_.empty() && !sameDigest(t->sha256(), expectedDigest_))
+      err = "安装包校验失败";
+    if (err.empty() || !resumable) break;
+    engine::Log::warning("下载失败：续传的安装包不完整，重新下载");
+    dropPartial();
+    engine::files::writeAtomic(partMeta, std::string_view(metadata_));
+    resumable = false;
+  }
+  if (!err.empty()) {
+    dropPartial();
+    engine::Log::warning("下载失败：" + err);
+    toast("下载失败：" + err);
     co_return;
   }
+  std::error_code ec;
   std::filesystem::rename(part, target, ec);
   if (ec) {
-    std::filesystem::remove(part, ec);
+    dropPartial();
     engine::Log::warning("下载失败：安装包无法写入 " + target);
     toast("下载失败：安装包无法写入");
     co_return;
   }
+  engine::files::remove(partMeta);
   closeUpdate(false);
   if (auto* sdk = mySdk::instance.get()) sdk->installApk(target);
 }
@@ -177,9 +228,9 @@ void updateCtrl::closeUpdate(bool val) {
   if (!val) {
     download_.stop();
     if (downRes && !downRes->done()) {
+      // Abandoned by the user: nothing of it is kept.
       downRes->abort();
-      std::error_code ec;
-      std::filesystem::remove(localPackagePath() + ".part", ec);
+      dropPartial();
     }
   }
   object().setActive(val);

@@ -43,7 +43,14 @@ class updateCtrl : public engine::Component {
  private:
   engine::Routine downLoad();
   void checkFailed(const std::string& reason);
+  // Removes the partial download and the metadata it was for.
+  void dropPartial();
   engine::RoutineHandle download_;
+  // The host's metadata text when the offer was shown, and what its element 0 says of the
+  // package: the byte size and SHA-256 (each optional; 0 and "" when not given).
+  std::string metadata_;
+  uint64_t expectedSize_ = 0;
+  std::string expectedDigest_;
 };
 
 }  // namespace pinyin

@@ -46,6 +46,8 @@ std::string httpRequest::plainReason(const engine::HttpTransfer& transfer) {
       return "服务器出错";
     case engine::HttpFailure::TooLarge:
       return "服务器回复过大";
+    case engine::HttpFailure::Storage:
+      return "设备存储空间不足";
     case engine::HttpFailure::Aborted:
       return "已取消";
     case engine::HttpFailure::Other:

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -120,6 +121,7 @@ struct Job {
   uint64_t sinkBytes = 0;  // bytes of the file, kept ones included
   uint64_t maxBodyBytes = 0;
   bool tooLarge = false;
+  int writeErrno = 0;  // set when the body file refused a write
   EVP_MD_CTX* digest = nullptr;  // of a body held in memory
   bool wantDigest = false;
 
@@ -237,7 +239,10 @@ struct Job {
     for (size_t at = 0; at < n;) {
       const ssize_t w = ::write(sink, data + at, n - at);
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
+      if (w <= 0) {
+        writeErrno = w < 0 ? errno : ENOSPC;
+        return false;
+      }
       at += static_cast<size_t>(w);
     }
     sinkBytes += n;
@@ -257,8 +262,11 @@ struct Job {
   std::string finishFile(bool whole) {
     if (sink < 0) return {};
     std::string err;
-    if (!flushStaged()) err = "cannot write the downloaded file";
-    if (::fsync(sink) != 0 && err.empty()) err = "cannot flush the downloaded file";
+    if (!flushStaged()) err = std::string("cannot write the downloaded file: ") + std::strerror(writeErrno);
+    if (::fsync(sink) != 0 && err.empty()) {
+      writeErrno = errno;
+      err = "cannot flush the downloaded file";
+    }
     if (whole && err.empty() && follower && toFile) {
       auto hex = follower->finish();
       if (!hex) err = "cannot read back the downloaded file";
@@ -423,7 +431,7 @@ std::shared_ptr<HttpTransfer> HttpMulti::start(const std::shared_ptr<HttpMulti>&
       job->sink = ::open(request.downloadTo.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
     if (job->sink < 0) {
-      transfer->finish(0, "cannot write " + request.downloadTo);
+      transfer->finish(0, "cannot write " + request.downloadTo + ": " + std::strerror(errno), HttpFailure::Storage);
       return transfer;
     }
   }
@@ -563,6 +571,9 @@ void HttpMulti::complete(Job& job, CURLcode result) {
     job.tooLarge = true;
     job.error = "reply larger than " + std::to_string(job.maxBodyBytes) + " bytes";
     job.failure = HttpFailure::TooLarge;
+  } else if (result != CURLE_OK && job.writeErrno != 0) {
+    job.error = std::string("cannot write the downloaded file: ") + std::strerror(job.writeErrno);
+    job.failure = HttpFailure::Storage;
   } else if (result != CURLE_OK) {
     job.error = job.errorBuffer[0] ? job.errorBuffer : curl_easy_strerror(result);
     if (result == CURLE_UNSUPPORTED_PROTOCOL && isRedirect(status)) job.error = "redirect refused: " + job.error;
@@ -578,7 +589,7 @@ void HttpMulti::complete(Job& job, CURLcode result) {
   if (job.resume && !job.bodyStarted && job.status == 200 && job.error.empty()) job.startBody();
   if (std::string err = job.finishFile(job.error.empty()); !err.empty() && job.error.empty()) {
     job.error = std::move(err);
-    job.failure = HttpFailure::Other;
+    job.failure = job.writeErrno != 0 ? HttpFailure::Storage : HttpFailure::Other;
   }
   job.finishDigest();
 }

@@ -55,6 +55,7 @@ enum class HttpFailure {
   Timeout,
   Status,    // the server answered with a status >= 400
   TooLarge,  // the body was over the request's limit
+  Storage,   // the body file could not be opened or written (a full disk, say)
   Aborted,
   Other,
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <system_error>
@@ -50,8 +51,55 @@ KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) {
     persistent_ = true;
     return;
   }
+  if (openAt(":memory:") != OpenResult::Ok) {
+    Log::error("store: cannot open an in-memory store");
+    return;
+  }
+  // A file that cannot be written (a full disk) is still read: its values carry on in memory.
+  if (fs::is_regular_file(file_, ec) && copyFrom(file_.string())) {
+    Log::error("store: cannot write " + file_.string() + ", reading its values and keeping changes in memory only");
+    return;
+  }
   Log::error("store: cannot use " + file_.string() + ", keeping values in memory only");
-  if (openAt(":memory:") != OpenResult::Ok) Log::error("store: cannot open an in-memory store");
+}
+
+bool KeyValueStore::copyFrom(const std::string& path) {
+  // Read-only, and when even that needs a write (the shared-memory file of a WAL database), as an
+  // immutable file: nothing else writes it while this process cannot.
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    sqlite3* disk = nullptr;
+    if (sqlite3_open_v2((uri + query).c_str(), &disk, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+      sqlite3_close(disk);
+      continue;
+    }
+    sqlite3_stmt* rows = nullptr;
+    bool ok = sqlite3_prepare_v2(disk, "SELECT key, value FROM kv", -1, &rows, nullptr) == SQLITE_OK;
+    std::vector<std::pair<std::string, std::string>> entries;
+    int code = SQLITE_ROW;
+    while (ok && (code = sqlite3_step(rows)) == SQLITE_ROW) {
+      auto text = [&](int col) {
+        auto t = reinterpret_cast<const char*>(sqlite3_column_text(rows, col));
+        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(rows, col))) : std::string();
+      };
+      entries.emplace_back(text(0), text(1));
+    }
+    ok = ok && code == SQLITE_DONE;
+    sqlite3_finalize(rows);
+    sqlite3_close(disk);
+    if (ok) return setStrings(entries);
+  }
+  return false;
 }
 
 KeyValueStore::~KeyValueStore() { closeDb(); }

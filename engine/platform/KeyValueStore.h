@@ -1,7 +1,8 @@
 #pragma once
 // String key-value store in one SQLite file (WAL mode). Every change is committed at once;
 // setStrings commits several together.
-// Errors are logged, never thrown; a store that cannot use its file keeps working in memory.
+// Errors are logged, never thrown; a store that cannot use its file keeps working in memory,
+// starting from the file's values when the file can still be read (a full disk, say).
 // Use from one thread.
 #include <cstdint>
 #include <filesystem>
@@ -39,13 +40,15 @@ class KeyValueStore {
   uint64_t revision() const { return revision_; }
 
   const std::filesystem::path& file() const { return file_; }
-  // False when the file could not be used and the store lives in memory only.
+  // False when the file could not be opened for writing and the store lives in memory only.
   bool persistent() const { return persistent_; }
 
  private:
   enum class OpenResult { Ok, Corrupt, Failed };
   OpenResult openAt(const std::string& target);
   void moveAside();
+  // Copies every entry of the database file at path into the open store; false when it cannot be read.
+  bool copyFrom(const std::string& path);
   void closeDb();
   bool run(sqlite3_stmt* stmt, const char* what) const;
   void logError(const char* what) const;

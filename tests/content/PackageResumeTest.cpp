@@ -1,5 +1,8 @@
 // Package downloads that take long: a cut transfer resumes from its temporary file while the
 // host's version file is unchanged, and a slow host installs whatever the client's usual cap.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <mutex>
 
@@ -167,6 +170,54 @@ TEST_F(PackageResumeTest, ASlowHostInstallsPastTheClientsUsualCap) {
   run();
   EXPECT_TRUE(fetcher->fetch->ready) << fetcher->fetch->error;
   EXPECT_TRUE(engine::files::readText(pkg()) == body);
+}
+
+// While the limit is set, no file of the process may grow past `bytes` (a write past it fails as
+// on a full disk); the signal such a write raises is ignored meanwhile.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_ = SIG_DFL;
+};
+
+TEST_F(PackageResumeTest, AFullDiskDuringAnUpdateKeepsTheStoredLesson) {
+  const std::string stored = bodyOf(200000, 4), update = bodyOf(900000, 5);
+  serve(1, stored, 0);
+  run();
+  ASSERT_TRUE(fetcher->fetch->ready) << fetcher->fetch->error;
+  const std::string storedVersion = engine::files::readText(versionFile(world(), "24zh"));
+
+  serve(2, update, 0);
+  {
+    FileSizeLimit full(400000);
+    run();
+  }
+  EXPECT_TRUE(fetcher->fetch->storageFull) << fetcher->fetch->error;
+  EXPECT_TRUE(fetcher->fetch->ready);  // the stored package still opens
+  EXPECT_TRUE(engine::files::readText(pkg()) == stored);
+  EXPECT_EQ(engine::files::readText(versionFile(world(), "24zh")), storedVersion);
+  EXPECT_TRUE(packageVerified(world(), "24zh"));
+  EXPECT_FALSE(engine::files::exists(pkg() + ".part"));
+  EXPECT_FALSE(engine::files::exists(pkg() + ".partver"));
+
+  // With room again, the next check installs the update.
+  run();
+  EXPECT_TRUE(fetcher->fetch->ready) << fetcher->fetch->error;
+  EXPECT_FALSE(fetcher->fetch->storageFull);
+  EXPECT_TRUE(engine::files::readText(pkg()) == update);
 }
 
 }  // namespace pinyin::test

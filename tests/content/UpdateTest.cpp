@@ -2,12 +2,14 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "content/updateCtrl.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Sha256.h"
 #include "engine/ui/Widgets.h"
 #include "net/welcomeMain.h"
 #include "support/AppFixture.h"
@@ -200,5 +202,137 @@ TEST_F(UpdateSlowHostTest, APackageSlowerThanTheUsualCapArrivesWhole) {
   ASSERT_TRUE(settleUntil([&] { return host_->called("installApk"); }));
   EXPECT_TRUE(engine::files::readText(dataDir_.string() + "/launcher-release.apk") == apk);
 }
+
+// A host whose package may be cut after some bytes (ranges honoured otherwise); the metadata
+// gives the package's size and digest. It records the Range header of every package request.
+class UpdateCheckedDownloadTest : public AppFixture {
+ protected:
+  void configure(AppOptions& o) override {
+    server.routes().Get(".*/output-metadata.json", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(m);
+      res.set_content(metadata, "application/json");
+    });
+    server.routes().Get(".*/launcher-release.apk", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(m);
+      ranges.push_back(req.get_header_value("Range"));
+      if (cutAfter == 0) return res.set_content(apk, "application/octet-stream");
+      auto body = std::make_shared<std::string>(apk);
+      const size_t cut = cutAfter;
+      res.set_content_provider(body->size(), "application/octet-stream",
+                               [body, cut](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (offset >= cut) return false;  // drop the connection
+                                 return sink.write(body->data() + offset, std::min(length, cut - offset));
+                               });
+    });
+    EXPECT_TRUE(server.start());
+    o.resources = server.url("/res/");
+    o.buildType = 0;
+  }
+  void SetUp() override {
+    AppFixture::SetUp();
+    for (size_t i = 0; i < apk.size(); ++i) apk[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+    describe(apk.size(), digestOf(apk));
+  }
+  static std::string digestOf(const std::string& s) {
+    return engine::sha256Hex(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()));
+  }
+  void describe(size_t size, const std::string& digest) {
+    std::lock_guard lock(m);
+    metadata = R"({"elements":[{"versionName":"1.3","size":)" + std::to_string(size) + R"(,"sha256":")" + digest +
+               R"("}]})";
+  }
+  // Boots to the offer and presses the upgrade button; false when the offer never shows.
+  bool bootToDownload() {
+    world().app().setVersion("1.2");
+    boot();
+    auto offerShown = [&] {
+      auto* panel = find("Canvas_pinyin_gengxin/Panel");
+      return panel && panel->activeSelf();
+    };
+    if (!settleUntil(offerShown)) return false;
+    world().findComponent<updateCtrl>()->startDwonLoad();
+    return true;
+  }
+  bool toasted(const std::string& text) {
+    for (auto& c : host_->calls())
+      if (c.method == "showAndroidToast" && !c.args.empty() && c.args[0] == text) return true;
+    return false;
+  }
+  std::vector<std::string> seenRanges() {
+    std::lock_guard lock(m);
+    return ranges;
+  }
+  std::string file() const { return dataDir_.string() + "/launcher-release.apk"; }
+
+  std::mutex m;
+  std::string metadata, apk = std::string(300000, '\0');
+  size_t cutAfter = 0;
+  std::vector<std::string> ranges;
+  support::LoopbackServer<> server;
+};
+
+TEST_F(UpdateCheckedDownloadTest, ACutDownloadResumesWhileTheMetadataIsUnchanged) {
+  cutAfter = 120000;
+  ASSERT_TRUE(bootToDownload());
+  ASSERT_TRUE(settleUntil([&] { return toasted("下载失败：网络连接失败"); }));
+  EXPECT_FALSE(host_->called("installApk"));
+  ASSERT_TRUE(engine::files::exists(file() + ".part"));
+  const auto kept = std::filesystem::file_size(file() + ".part");
+  EXPECT_GT(kept, 0u);
+
+  {
+    std::lock_guard lock(m);
+    cutAfter = 0;
+  }
+  world().findComponent<updateCtrl>()->startDwonLoad();
+  ASSERT_TRUE(settleUntil([&] { return host_->called("installApk"); }));
+  EXPECT_TRUE(engine::files::readText(file()) == apk);
+  EXPECT_EQ(seenRanges().back(), "bytes=" + std::to_string(kept) + "-");
+  EXPECT_FALSE(engine::files::exists(file() + ".part"));
+  EXPECT_FALSE(engine::files::exists(file() + ".partmeta"));
+}
+
+struct CheckedCase {
+  const char* name;
+  long sizeChange;    // added to the true size in the metadata
+  bool wrongDigest;   // the metadata's digest is another file's
+  const char* kept;   // bytes of a partial download left by an earlier run, or nullptr
+  bool keptForThis;   // that partial download was for this metadata
+  const char* toast;  // nullptr: installed
+  std::vector<std::string> ranges;
+};
+
+class UpdateCheckedCaseTest : public UpdateCheckedDownloadTest, public ::testing::WithParamInterface<CheckedCase> {};
+
+TEST_P(UpdateCheckedCaseTest, OnlyAPackageMatchingTheMetadataIsInstalled) {
+  const CheckedCase& c = GetParam();
+  describe(apk.size() + c.sizeChange, c.wrongDigest ? digestOf("another file") : digestOf(apk));
+  if (c.kept) {
+    ASSERT_TRUE(engine::files::writeAtomic(file() + ".part", std::string_view(c.kept)));
+    std::lock_guard lock(m);
+    ASSERT_TRUE(engine::files::writeAtomic(file() + ".partmeta", std::string_view(c.keptForThis ? metadata : "{}")));
+  }
+  ASSERT_TRUE(bootToDownload());
+  if (c.toast) {
+    ASSERT_TRUE(settleUntil([&] { return toasted(c.toast); }));
+    EXPECT_FALSE(host_->called("installApk"));
+    EXPECT_FALSE(engine::files::exists(file()));
+  } else {
+    ASSERT_TRUE(settleUntil([&] { return host_->called("installApk"); }));
+    EXPECT_TRUE(engine::files::readText(file()) == apk);
+  }
+  EXPECT_FALSE(engine::files::exists(file() + ".part"));
+  EXPECT_FALSE(engine::files::exists(file() + ".partmeta"));
+  EXPECT_EQ(seenRanges(), c.ranges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateCheckedCaseTest,
+    ::testing::Values(CheckedCase{"SizeDiffers", 5, false, nullptr, false, "下载失败：安装包大小不符", {""}},
+                      CheckedCase{"DigestDiffers", 0, true, nullptr, false, "下载失败：安装包校验失败", {""}},
+                      CheckedCase{"PartialForOtherMetadataIsDropped", 0, false, "stale bytes", false, nullptr, {""}},
+                      CheckedCase{"ResumedOntoWrongBytesStartsOver", 0, false, "wrong bytes", true, nullptr,
+                                  {"bytes=11-", ""}}),
+    [](const ::testing::TestParamInfo<CheckedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace pinyin::test

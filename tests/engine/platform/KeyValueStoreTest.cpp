@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include "TempFolder.h"
 #include "engine/platform/Files.h"
@@ -158,6 +160,39 @@ TEST(KeyValueStore, UnusableLocationFallsBackToMemory) {
   store.setString("k", "v");
   EXPECT_EQ(store.getString("k"), "v");
   EXPECT_TRUE(std::filesystem::is_directory(tmp / "folder.db"));  // not moved aside
+}
+
+TEST(KeyValueStore, AFileThatCannotBeWrittenIsStillRead) {
+  TempFolder tmp;
+  {
+    KeyValueStore store(tmp / "prefs.sqlite");
+    store.setString("limit", "20");
+    store.setString("u_id", "7");
+  }
+  LogCapture log;
+  {
+    // No file of the process may grow (as on a full disk) while the store opens.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old;
+    none.rlim_cur = 1;
+    setrlimit(RLIMIT_FSIZE, &none);
+    KeyValueStore store(tmp / "prefs.sqlite");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.getString("limit"), "20");
+    EXPECT_EQ(store.getString("u_id"), "7");
+    store.setString("limit", "30");  // kept for the run
+    EXPECT_EQ(store.getString("limit"), "30");
+  }
+  EXPECT_EQ(log.count("reading its values"), 1u);
+  KeyValueStore again(tmp / "prefs.sqlite");
+  EXPECT_TRUE(again.persistent());
+  EXPECT_EQ(again.getString("limit"), "20");
+  EXPECT_EQ(again.getString("u_id"), "7");
 }
 
 }  // namespace
