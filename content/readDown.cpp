@@ -7,15 +7,24 @@
 
 namespace pinyin {
 
+std::string readDown::packageOf(const std::string& page) { return page == "xieyixie" ? "duyidu" : page; }
+
+bool readDown::isStored(engine::World& world, const std::string& page) {
+  return engine::files::exists(packageFile(world, packageOf(page)));
+}
+
 bool readDown::checkIsDownLoad(const std::string& name) {
-  bool stored = engine::files::exists(packageFile(world(), name));
+  bool stored = isStored(world(), name);
   if (auto* c = cover.get(); c && !(fetch_ && fetch_->downloading)) c->setFillAmount(stored ? 0 : 1);
   return stored;
 }
 
 void readDown::btnClick(std::string name) {
   if (name.empty() || !running_.done()) return;
-  running_ = startRoutine(checkVersionAndDownload(name, name, "", false));
+  openedPage = name;
+  std::string package = packageOf(name);
+  engine::Log::info("page " + name + ": package " + package + (isStored(world(), name) ? " stored" : " to fetch"));
+  running_ = startRoutine(checkVersionAndDownload(package, package, "", false));
 }
 
 void downLoad::btnClick(std::string) {

@@ -1,6 +1,8 @@
 #pragma once
 // Page buttons that fetch a package and open its scene: the read and write pages (readDown) and
 // the test map (downLoad). A cover image shows the progress and whether a package is stored.
+// The read page ("duyidu") and the write page ("xieyixie") are the two halves of one scene in one
+// package, "duyidu": fetching either page stores both, and the write page opens on its half.
 #include <memory>
 #include <string>
 
@@ -15,6 +17,13 @@ class readDown : public engine::Component {
   engine::Ref<engine::Image> cover;  // filled 1 - progress while downloading
   void btnClick(std::string name);
   bool checkIsDownLoad(const std::string& name);
+
+  // The package that holds a page ("xieyixie" gives "duyidu"); any other name is its own package.
+  static std::string packageOf(const std::string& page);
+  // Whether the package of a page is stored in the data folder.
+  static bool isStored(engine::World& world, const std::string& page);
+  // The page last opened from its button; the page scene shows its half.
+  static inline std::string openedPage;
   void update() override;
   void onDestroy() override;  // leaving the page ends its download
 

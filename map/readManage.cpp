@@ -1,5 +1,6 @@
 #include "map/readManage.h"
 
+#include "content/readDown.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -20,7 +21,8 @@ void readManage::onDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
-bool readManage::checkIsDownLoad(const std::string& path) { return engine::files::exists(packageFile(world(), path)); }
+// A page counts as stored when the package that holds it is.
+bool readManage::checkIsDownLoad(const std::string& path) { return readDown::isStored(world(), path); }
 
 void readManage::setCovers() {
   if (auto* c = dydProgressObj.get()) c->setFillAmount(checkIsDownLoad("duyidu") ? 0 : 1);

@@ -4,6 +4,7 @@
 #include "games/readWrite/main.h"
 #include "games/readWrite/read/microCallback.h"
 #include "games/readWrite/readMain.h"
+#include "games/readWrite/write/writePad.h"
 
 namespace pinyin {
 
@@ -28,7 +29,8 @@ void registerReadWriteTypes(engine::TypeRegistry& r) {
       .method("getWritePrev", &readMain::getWritePrev)
       .method("getWriteNext", &readMain::getWriteNext)
       .method("clearDraw", &readMain::clearDraw)
-      .method("stopPlayAudio", &readMain::stopPlayAudio);
+      .method("stopPlayAudio", &readMain::stopPlayAudio)
+      .method("closeReadPanel", &readMain::closeReadPanel);
   // Scene files set the buttons' "type" as "buttonType": there "type" names the component.
   r.add<readWrite::toggoleReadWrite>("pinyin.readWrite.toggoleReadWrite")
       .field("type", &readWrite::toggoleReadWrite::type)
@@ -49,6 +51,16 @@ void registerReadWriteTypes(engine::TypeRegistry& r) {
   r.add<readWrite::write::prevNext>("pinyin.readWrite.write.prevNext")
       .field("type", &readWrite::write::prevNext::type)
       .field("buttonType", &readWrite::write::prevNext::type);
+  using readWrite::write::writePad;
+  r.add<writePad>("pinyin.readWrite.write.writePad")
+      .field("area", &writePad::area)
+      .field("pen", &writePad::pen)
+      .field("strokes", &writePad::strokes)
+      .field("guide", &writePad::guide)
+      .field("done", &writePad::done)
+      .field("voiceGood", &writePad::voiceGood)
+      .field("voiceAgain", &writePad::voiceAgain)
+      .field("tolerance", &writePad::tolerance);
   r.add<readWrite::read::microCallback>("pinyin.readWrite.read.microCallback")
       .method("voiceChange", &readWrite::read::microCallback::voiceChange)
       .method("voiceCallback", &readWrite::read::microCallback::voiceCallback);

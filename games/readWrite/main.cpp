@@ -39,10 +39,18 @@ void main::onDrag(const engine::PointerEvent& e) {
   float w = view->transform().rect().width, screenW = c[2].x - c[0].x;
   float scale = screenW > 0 && w > 0 ? w / screenW : 1;
   engine::Vec3 p = content->transform().localPosition();
-  // From the first cell to the last one at the strip's start.
-  float last = -zmSizeW * static_cast<float>(content->childCount() > 0 ? content->childCount() - 1 : 0);
-  float x = std::clamp(p.x + e.delta.x * scale, std::min(0.0f, last), 0.0f);
+  float x = std::clamp(p.x + e.delta.x * scale, leftmost(), 0.0f);
   content->transform().setLocalPosition({x, posY, p.z});
+}
+
+float main::leftmost() const {
+  engine::SceneObject* content = scrollContentObj.get();
+  engine::SceneObject* view = content ? content->parent() : nullptr;
+  if (!content || !view || zmSizeW <= 0) return 0;
+  // The last cells fill the view: as many whole cells as it holds.
+  int shown = std::max(1, static_cast<int>(view->transform().rect().width / zmSizeW));
+  int cells = static_cast<int>(content->childCount());
+  return -zmSizeW * static_cast<float>(std::max(0, cells - shown));
 }
 
 void main::onEndDrag(const engine::PointerEvent&) {
@@ -54,7 +62,7 @@ void main::snap() {
   engine::SceneObject* content = scrollContentObj.get();
   if (!content) return;
   posX = content->transform().localPosition().x;
-  float x = snapStep(posX, zmSizeW, addApeed * speed);
+  float x = snapStep(std::clamp(posX, leftmost(), 0.0f), zmSizeW, addApeed * speed);
   if (x != posX) content->transform().setLocalPosition({x, posY, 0});
 }
 

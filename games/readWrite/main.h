@@ -1,6 +1,7 @@
 #pragma once
 // The read page's letter strip: a drag slides it sideways (also one that starts on a letter, see
-// saveSound); half a second after the drag it slides onto the nearest cell.
+// saveSound); half a second after the drag it slides onto the nearest cell. The view is a whole
+// number of cells wide, so a strip at rest shows only whole cards.
 #include "engine/core/SceneObject.h"
 
 namespace pinyin::readWrite {
@@ -27,6 +28,8 @@ class main : public engine::Component {
   void onDrag(const engine::PointerEvent& e) override;
   void onEndDrag(const engine::PointerEvent&) override;
   void snap();
+  // The content's x with its last cells at the view's end (0 is the first cell at its start).
+  float leftmost() const;
   // The strip an object of it belongs to, or null.
   static main* of(engine::SceneObject& o);
 };

@@ -5,7 +5,9 @@
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "content/readDown.h"
 #include "games/readWrite/main.h"
+#include "games/readWrite/write/writePad.h"
 #include "lesson/microContrl.h"
 
 namespace pinyin::readWrite {
@@ -34,6 +36,9 @@ void stopRecording() {
 void readMain::start() {
   instance = this;
   refreshPrevNextButton();
+  // The write page is the write half of this scene.
+  if (readDown::openedPage == "xieyixie") toggleReadAndWrite(static_cast<int>(ButtomType::write));
+  showWriteItem(writeIndex);
 }
 
 void readMain::onDestroy() {
@@ -92,22 +97,27 @@ void readMain::getReadNext() {
 void readMain::clearDraw() {
   if (engine::SceneObject* d = drawLIstParent.get())
     for (auto& c : d->children()) world().destroy(c.get());
+  if (auto* pad = object().getComponentInChildren<write::writePad>(true)) pad->restart();
+}
+
+void readMain::showWriteItem(int index) {
+  engine::SceneObject* item = writeListParent ? writeListParent->child(static_cast<size_t>(index)) : nullptr;
+  if (!item) return;
+  writeIndex = index;
+  setSprite(writeRenderZm.get(), spriteOf(item));
+  // The pictures are named "zm_" and their letter.
+  std::string key = item->name().starts_with("zm_") ? item->name().substr(3) : item->name();
+  if (auto* pad = object().getComponentInChildren<write::writePad>(true)) pad->showLetter(key);
 }
 
 void readMain::getWritePrev() {
   clearDraw();
-  if (writeIndex > 0) {
-    --writeIndex;
-    setSprite(writeRenderZm.get(), spriteOf(writeListParent->child(static_cast<size_t>(writeIndex))));
-  }
+  if (writeIndex > 0) showWriteItem(writeIndex - 1);
 }
 
 void readMain::getWriteNext() {
   clearDraw();
-  if (writeIndex <= writeCount() - 2) {
-    ++writeIndex;
-    setSprite(writeRenderZm.get(), spriteOf(writeListParent->child(static_cast<size_t>(writeIndex))));
-  }
+  if (writeIndex <= writeCount() - 2) showWriteItem(writeIndex + 1);
 }
 
 void readMain::startPlayAudio(std::shared_ptr<engine::AudioClip> clip) {
@@ -123,6 +133,13 @@ void readMain::startPlayAudio(std::shared_ptr<engine::AudioClip> clip) {
 
 void readMain::stopPlayAudio() {
   if (auto* a = object().getComponent<engine::AudioSource>()) a->stop();
+}
+
+void readMain::closeReadPanel() {
+  stopRecording();
+  stopPlayAudio();
+  engine::Log::info("关闭读一读");
+  if (auto* p = readPanel.get()) p->setActive(false);
 }
 
 void toggoleReadWrite::openScense() {

@@ -35,10 +35,16 @@ class readMain : public engine::Component {
   void clearDraw();
   void startPlayAudio(std::shared_ptr<engine::AudioClip> clip);
   void stopPlayAudio();
+  // The popup's close button: ends a recording or a playing clip and hides the popup.
+  void closeReadPanel();
   // Makes item index of the read list current: its picture and clip, shown in the popup.
   void showReadItem(int index);
   int readCount() const;
   int writeCount() const;
+
+ private:
+  // Shows picture index of the write list and starts its writing.
+  void showWriteItem(int index);
 };
 
 class toggoleReadWrite : public engine::Component {

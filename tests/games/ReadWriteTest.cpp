@@ -1,16 +1,25 @@
 // The read page's letter strip snapping onto its cells and the loudness meter's frame, on objects
 // of the running app.
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "content/readDown.h"
 #include "frame/loadingMain.h"
 #include "games/readWrite/main.h"
 #include "games/readWrite/read/microCallback.h"
 #include "games/readWrite/readMain.h"
+#include "games/readWrite/write/writePad.h"
+#include "lesson/StrokeGuide.h"
 #include "lesson/microContrl.h"
 #include "support/AppFixture.h"
 
@@ -54,14 +63,26 @@ TEST(ReadWriteStrip, SnappingLandsOnACellBoundary) {
 
 class ReadWriteTest : public AppFixture {};
 
+// A strip of ten cards of 400 in a view of 1600: four whole cards show.
+struct StripFixture {
+  engine::SceneObject* content;
+  readWrite::main* strip;
+};
+
+StripFixture makeStrip(engine::World& world, float startX) {
+  auto* strip = world.createObject("strip");
+  auto* view = world.createObject("Viewport", world.createObject("zmScroll", strip));
+  view->transform().setSizeDelta({1600, 400});
+  auto* content = world.createObject("Content", view);
+  for (int i = 0; i < 10; ++i) world.createObject("zm" + std::to_string(i), content);
+  content->transform().setLocalPosition({startX, 30, 0});
+  return {content, strip->addComponent<readWrite::main>()};
+}
+
 TEST_F(ReadWriteTest, StripWaitsHalfASecondAfterTheDrag) {
   boot();
   step(2);
-  auto* strip = world().createObject("strip");
-  auto* content =
-      world().createObject("Content", world().createObject("Viewport", world().createObject("zmScroll", strip)));
-  content->transform().setLocalPosition({-215, 30, 0});
-  auto* m = strip->addComponent<readWrite::main>();
+  auto [content, m] = makeStrip(world(), -215);
   step(1);
   m->onBeginDrag({});
   step(40);
@@ -72,6 +93,80 @@ TEST_F(ReadWriteTest, StripWaitsHalfASecondAfterTheDrag) {
   step(60);
   EXPECT_EQ(content->transform().localPosition().x, -400);
   EXPECT_EQ(content->transform().localPosition().y, 30);
+}
+
+// However far a drag goes, the strip comes to rest on whole cards with the view full: from the
+// first four cards to the last four (x = -2400).
+TEST_F(ReadWriteTest, StripRestsOnWholeCardsWithinItsEnds) {
+  boot();
+  step(2);
+  struct Case {
+    float dragX, rest;
+  } cases[] = {{900, 0}, {-150, 0}, {-290, -400}, {-1900, -2000}, {-2300, -2400}, {-9000, -2400}};
+  for (auto& c : cases) {
+    auto [content, m] = makeStrip(world(), 0);
+    step(1);
+    engine::PointerEvent e;
+    e.delta = {c.dragX, 0};
+    m->onBeginDrag(e);
+    m->onDrag(e);
+    m->onEndDrag(e);
+    step(120);
+    float x = content->transform().localPosition().x;
+    EXPECT_EQ(x, c.rest) << c.dragX;
+    EXPECT_EQ(std::fmod(x, 400.0f), 0.0f) << c.dragX;
+    world().destroy(&m->object());
+    step(1);
+  }
+}
+
+using Line = std::vector<engine::Vec2>;
+
+Line moved(Line l, engine::Vec2 d) {
+  for (auto& p : l) p = p + d;
+  return l;
+}
+
+// The strokes of "a" then "i" (a stroke and a dot) as the write half places them, checked with
+// lines a finger could draw.
+TEST_F(ReadWriteTest, AStrokeIsCheckedAgainstItsGuide) {
+  boot();
+  step(2);
+  std::vector<StrokeGuide> guides;
+  for (const char* l : {"a", "i"}) guides.push_back(*StrokeGuide::load(world().resources(), l));
+  float unit = 0;
+  auto strokes = readWrite::write::placeLetters(guides, {0, -0.4f}, {12, 6}, &unit);
+  ASSERT_EQ(strokes.size(), 4u);
+  const float tol = 0.3f * unit;
+  const Line round = strokes[0], stem = strokes[2], dot = strokes[3];
+  ASSERT_LE(dot.size(), 2u);
+  Line backwards(round.rbegin(), round.rend()), half(round.begin(), round.begin() + round.size() / 2);
+  Line wobbly = round;
+  for (size_t i = 0; i < wobbly.size(); ++i) wobbly[i].y += (i % 2 ? 0.6f : -0.6f) * tol;
+  Line sparse;  // a fast finger: every third point
+  for (size_t i = 0; i < round.size(); i += 3) sparse.push_back(round[i]);
+  sparse.push_back(round.back());
+  Line scribble = stem;
+  scribble.insert(scribble.begin() + 2, stem[2] + engine::Vec2{3 * tol, 0});
+  struct Case {
+    const char* what;
+    Line drawn, guide;
+    bool right;
+  } cases[] = {
+      {"the stroke itself", round, round, true},
+      {"a wobbly hand", wobbly, round, true},
+      {"a fast finger", sparse, round, true},
+      {"the other way round", backwards, round, false},
+      {"half of it", half, round, false},
+      {"beside it", moved(round, {2 * tol, 0}), round, false},
+      {"another stroke", stem, round, false},
+      {"a stroke with a scribble", scribble, stem, false},
+      {"nothing", {}, stem, false},
+      {"a tap on the dot", {dot[0]}, dot, true},
+      {"a tap beside the dot", {dot[0] + engine::Vec2{2 * tol, 0}}, dot, false},
+      {"a line through the dot", {dot[0], dot[0] + engine::Vec2{0, -3 * tol}}, dot, false},
+  };
+  for (auto& c : cases) EXPECT_EQ(readWrite::write::followsStroke(c.drawn, c.guide, tol), c.right) << c.what;
 }
 
 TEST_F(ReadWriteTest, MeterStandsAtTheReportedLevel) {
@@ -100,8 +195,9 @@ TEST_F(ReadWriteTest, MeterStandsAtTheReportedLevel) {
   (void)cb;
 }
 
-// The meter opened the microphone first; a read-aloud borrows it and gives it back, so the meter
-// follows the level again and the host recorder keeps running until the meter goes away.
+// The meter opened the microphone first; a read-aloud borrows it (the meter shows its reports) and
+// gives it back, so the meter follows the level again and the host recorder keeps running until
+// the meter goes away.
 TEST_F(ReadWriteTest, MeterFollowsTheLevelAgainAfterAReadAloud) {
   boot();
   step(2);
@@ -130,6 +226,7 @@ TEST_F(ReadWriteTest, MeterFollowsTheLevelAgainAfterAReadAloud) {
   ASSERT_TRUE(mic->isRecording);
   for (const char* r : {"72", "75", "80", "66", "75", "78"}) level(r);
   EXPECT_EQ(mic->Micro_num, 6);  // the read-aloud hears the reports while it listens
+  EXPECT_NEAR(anim->normalizedTime(), 0.48, 1e-6);  // and the meter shows them meanwhile
   host_->clearCalls();
   advance(5.2);
   ASSERT_FALSE(mic->isRecording);
@@ -310,27 +407,49 @@ TEST_F(ReadPageTest, TabsShowOneHalf) {
 
 namespace pinyin::test {
 
-// The two page packages as built: every runner letter on both halves.
+// The page package as built: every runner letter on both halves of its one scene.
 class ReadWritePackageTest : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
     std::filesystem::path content = std::filesystem::path(PINYIN_BINARY_DIR) / "content";
-    for (const char* p : {"duyidu", "xieyixie"})
-      for (std::string f : {std::string(p) + ".tesmo", std::string(p) + "Ver.conf"})
-        std::filesystem::copy_file(content / f, dataDir_ / f, std::filesystem::copy_options::overwrite_existing);
+    for (std::string f : {"duyidu.tesmo", "duyiduVer.conf"})
+      std::filesystem::copy_file(content / f, dataDir_ / f, std::filesystem::copy_options::overwrite_existing);
     boot();
     step(2);
     ASSERT_TRUE(loadingMain::instance);
   }
+  void TearDown() override {
+    readDown::openedPage.clear();
+    AppFixture::TearDown();
+  }
+  // Opens the page as its map button does: the write page is the write half of the same scene.
   void open(const std::string& page) {
-    loadingMain::instance->loadScenseSyncByName(page, "", true, page);
-    for (int i = 0; i < 2000 && !(scene() == page && readWrite::readMain::instance); ++i) step(1);
-    ASSERT_EQ(scene(), page);
+    readDown::openedPage = page;
+    loadingMain::instance->loadScenseSyncByName("duyidu", "", true, readDown::packageOf(page));
+    for (int i = 0; i < 2000 && !(scene() == "duyidu" && readWrite::readMain::instance); ++i) step(1);
+    ASSERT_EQ(scene(), "duyidu");
     ASSERT_TRUE(readWrite::readMain::instance);
     step(2);
   }
   readWrite::readMain& page() { return *readWrite::readMain::instance; }
+  readWrite::write::writePad& pad() { return *find("page/xieyixie")->getComponent<readWrite::write::writePad>(); }
+  // A finger drawing through world points, a frame for each.
+  void drawLine(const Line& points) {
+    auto* cam = engine::Camera::main(world());
+    auto screen = [&](engine::Vec2 p) { return cam->worldToScreenPoint({p.x, p.y, 0}).xy(); };
+    for (engine::Vec2 p : points) {
+      world().input().setPointer(screen(p), true);
+      step(1);
+    }
+    world().input().setPointer(screen(points.back()), false);
+    step(2);
+  }
+  Line strokeOf(const std::string& key, size_t n) {
+    std::vector<StrokeGuide> guides;
+    for (char c : key) guides.push_back(*StrokeGuide::load(world().resources(), std::string(1, c)));
+    return readWrite::write::placeLetters(guides, {0, -0.4f}, {12, 6}).at(n);
+  }
 };
 
 TEST_F(ReadWritePackageTest, EveryLetterHasItsPictureSoundAndWritingPicture) {
@@ -366,6 +485,29 @@ TEST_F(ReadWritePackageTest, EveryLetterHasItsPictureSoundAndWritingPicture) {
     ASSERT_TRUE(shown->sprite);
     EXPECT_EQ(shown->sprite,
               page().writeListParent->child(static_cast<size_t>(i))->getComponent<engine::SpriteRenderer>()->sprite);
+    // The guide the child follows lies on the letter drawn in the picture.
+    std::string key = page().writeListParent->child(static_cast<size_t>(i))->name().substr(3);
+    EXPECT_EQ(pad().letter(), key);
+    std::ifstream svg(std::string(PINYIN_ASSETS_DIR) + "/packages/duyidu/art/readwrite/write_" + key + ".svg");
+    std::stringstream text;
+    text << svg.rdbuf();
+    std::string body = text.str();
+    std::regex polyline("<polyline points=\"([^\"]+)\"");
+    size_t n = 0;
+    for (std::sregex_iterator it(body.begin(), body.end(), polyline), end; it != end; ++it, ++n) {
+      ASSERT_LT(n, static_cast<size_t>(pad().strokeCount())) << key;
+      Line guide = strokeOf(key, n);
+      std::stringstream pts((*it)[1].str());
+      std::string pt;
+      for (size_t k = 0; pts >> pt; ++k) {
+        float px = std::stof(pt), py = std::stof(pt.substr(pt.find(',') + 1));
+        ASSERT_LT(k, guide.size()) << key;
+        // The picture is 1200 x 600 pixels, 100 to a world unit, centred at (0, -0.4).
+        EXPECT_NEAR((px - 600) / 100, guide[k].x, 0.02) << key << " stroke " << n;
+        EXPECT_NEAR((300 - py) / 100 - 0.4f, guide[k].y, 0.02) << key << " stroke " << n;
+      }
+    }
+    EXPECT_EQ(n, static_cast<size_t>(pad().strokeCount())) << key;
   }
 }
 
@@ -375,6 +517,69 @@ TEST_F(ReadWritePackageTest, TheWritePageOpensOnTheWriteHalf) {
   EXPECT_TRUE(find("page/xieyixie")->activeSelf());
   EXPECT_EQ(page().writeRenderZm->getComponent<engine::SpriteRenderer>()->sprite,
             page().writeListParent->child(0)->getComponent<engine::SpriteRenderer>()->sprite);
+}
+
+// "a" written with a finger: a stroke the wrong way goes away, right ones stay as ink and move
+// the red dot on; the last one shows the letter is right. Wiping starts it again.
+TEST_F(ReadWritePackageTest, ALetterIsWrittenAlongItsGuide) {
+  open("xieyixie");
+  ASSERT_EQ(pad().letter(), "a");
+  ASSERT_EQ(pad().strokeCount(), 2);
+  auto* strokes = find("page/xieyixie/strokes");
+  auto* done = find("page/xieyixie/ui/done");
+  auto startDot = [&] { return find("page/xieyixie/guide/p0")->transform().position().xy(); };
+  Line first = strokeOf("a", 0), second = strokeOf("a", 1);
+  EXPECT_EQ(startDot(), first[0]);
+
+  drawLine(Line(first.rbegin(), first.rend()));
+  EXPECT_EQ(strokes->childCount(), 0u);
+  EXPECT_EQ(pad().written(), 0);
+  EXPECT_TRUE(log_->contains("再写一次: a 第1笔"));
+
+  drawLine(first);
+  EXPECT_EQ(strokes->childCount(), 1u);
+  EXPECT_EQ(pad().written(), 1);
+  EXPECT_EQ(startDot(), second[0]);
+  EXPECT_FALSE(done->activeSelf());
+  drawLine(second);
+  EXPECT_EQ(pad().written(), 2);
+  EXPECT_TRUE(done->activeSelf());
+  EXPECT_TRUE(log_->contains("写对啦: a"));
+  EXPECT_EQ(find("page/xieyixie/guide")->childCount(), 0u);
+  auto* ink = strokes->child(1)->getComponent<engine::LineRenderer>();
+  EXPECT_GE(ink->positionCount(), static_cast<int>(second.size()));
+
+  find("page/xieyixie/ui/clear")->getComponent<engine::Button>()->click();
+  step(2);
+  EXPECT_EQ(strokes->childCount(), 0u);
+  EXPECT_EQ(pad().written(), 0);
+  EXPECT_FALSE(done->activeSelf());
+  EXPECT_EQ(startDot(), first[0]);
+  page().getWriteNext();
+  step(1);
+  EXPECT_EQ(pad().letter(), "o");
+  EXPECT_EQ(startDot(), strokeOf("o", 0)[0]);
+}
+
+// The popup's close button ends a recording: no answer comes, the microphone panel goes away.
+TEST_F(ReadWritePackageTest, CloseCancelsARecording) {
+  open("duyidu");
+  find("page/duyidu/zmList/zmScroll/Viewport/Content/zm_e")->getComponent<engine::Button>()->click();
+  step(1);
+  find("page/duyidu/readPanel/bg/card/micro")->getComponent<engine::Button>()->click();
+  host_->send("Micro", "TostarRecoder");
+  step(2);
+  auto* mic = microContrl::instance.get();
+  ASSERT_TRUE(mic && mic->isRecording);
+  EXPECT_TRUE(find("Micro/Mkf")->activeSelf());
+  find("page/duyidu/readPanel/bg/card/top/close")->getComponent<engine::Button>()->click();
+  step(1);
+  EXPECT_FALSE(mic->isRecording);
+  EXPECT_FALSE(find("Micro/Mkf")->activeSelf());
+  EXPECT_FALSE(find("page/duyidu/readPanel")->activeSelf());
+  advance(6);
+  EXPECT_FALSE(find("Micro/Micro_no")->activeSelf());
+  EXPECT_FALSE(find("Micro/Micro_yes")->activeSelf());
 }
 
 }  // namespace pinyin::test

@@ -33,26 +33,28 @@ class ReadManageTest : public AppFixture {
   }
 };
 
+// Both pages are halves of the one package "duyidu"; a file named after the write page (an
+// older separate package) does not count.
 TEST_F(ReadManageTest, CoversFollowThePackagesOnStartAndOnOpening) {
   struct Case {
-    bool read, write;
+    bool shared, oldWrite;
   } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}};
   for (auto& c : cases) {
-    store("duyidu", c.read);
-    store("xieyixie", c.write);
+    store("duyidu", c.shared);
+    store("xieyixie", c.oldWrite);
     openMap();
     auto& panel = *map::readManage::instance;
     EXPECT_EQ(panel.dydProgressObj.get(), find("readManage/Panel/Image/duyidu/cover")->getComponent<engine::Image>());
-    EXPECT_EQ(cover("duyidu"), c.read ? 0 : 1);
-    EXPECT_EQ(cover("xieyixie"), c.write ? 0 : 1);
-    EXPECT_EQ(panel.checkIsDownLoad("duyidu"), c.read);
-    EXPECT_EQ(panel.checkIsDownLoad("xieyixie"), c.write);
+    EXPECT_EQ(cover("duyidu"), c.shared ? 0 : 1);
+    EXPECT_EQ(cover("xieyixie"), c.shared ? 0 : 1);
+    EXPECT_EQ(panel.checkIsDownLoad("duyidu"), c.shared);
+    EXPECT_EQ(panel.checkIsDownLoad("xieyixie"), c.shared);
     // The files change while the map is shown: the next opening shows it.
-    store("duyidu", !c.read);
+    store("duyidu", !c.shared);
     panel.openRead();
     step(1);
-    EXPECT_EQ(cover("duyidu"), c.read ? 1 : 0);
-    EXPECT_EQ(cover("xieyixie"), c.write ? 0 : 1);
+    EXPECT_EQ(cover("duyidu"), c.shared ? 1 : 0);
+    EXPECT_EQ(cover("xieyixie"), c.shared ? 1 : 0);
     panel.closeRead();
   }
 }

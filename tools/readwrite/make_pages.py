@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the read and write page packages (assets/packages/duyidu, assets/packages/xieyixie) and
-their voices (assets/narration/duyidu.json, xieyixie.json). Both pages are one scene with a read
-half and a write half; "duyidu" opens on the read half, "xieyixie" on the write half. Every letter
-of the runner groups is on both halves, in group order, with its picture (assets/art/manifest.json)
-and its sound letters/KEY. The letters are drawn from the stroke guides (assets/builtin/strokes).
+"""Writes the read and write page package (assets/packages/duyidu) and its voices
+(assets/narration/duyidu.json, xieyixie.json). Both pages are one scene with a read half and a
+write half, in one package: the read page opens it on the read half, the write page on the write
+half. Every letter of the runner groups is on both halves, in group order, with its picture
+(assets/art/manifest.json) and its sound letters/KEY. The letters are drawn from the stroke guides
+(assets/builtin/strokes); the write half checks the child's strokes against the same guides.
 
     tools/readwrite/make_pages.py [--assets DIR]
 """
@@ -16,7 +17,9 @@ import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-CELL = 400  # width of one letter cell on the strip (the strip snaps to it)
+CELL = 480  # width of one letter cell on the strip (the strip snaps to it)
+VIEW = 4 * CELL  # the strip shows four whole cards at rest, the screen's width
+CARD = 400  # a card on the strip
 WRITE_W, WRITE_H = 1200, 600  # the write-over picture, in pixels (100 to a world unit)
 
 
@@ -142,65 +145,74 @@ def button(name, label, pos, size, colour, calls=None, extra=None, sprite="art/s
             "children": [{"name": "Text", "rect": rect(size=size), "components": [text(label, font)]}]}
 
 
-def read_half(keys, active):
+def read_half(keys):
+    first = -VIEW / 2 + CELL / 2
     items = []
     for i, k in enumerate(keys):
         path = "page/duyidu/zmList/zmScroll/Viewport/Content/zm_" + k
-        items.append({"name": "zm_" + k, "rect": rect((-600 + i * CELL, 0), (340, 340)),
+        items.append({"name": "zm_" + k, "rect": rect((first + i * CELL, 0), (CARD, CARD)),
                       "components": [{"type": "Image", "color": "#FFFFFF", "sprite": "art/readwrite/card_" + k},
                                      {"type": "Button", "onClick": [call(path, "onButnClick")]},
                                      {"type": "pinyin.readWrite.read.saveSound", "zmSound": "letters/" + k}]})
-    strip = {"name": "zmList", "rect": rect((0, -30), (1920, 440)),
+    strip = {"name": "zmList", "rect": rect((0, -30), (VIEW, 460)),
              "components": [{"type": "Image", "color": "#FFFFFF00"},
                             {"type": "pinyin.readWrite.main", "zmSizeW": CELL}],
              "children": [
-                 {"name": "aoeiuv_BG", "rect": rect((0, 0), (1920, 400)),
+                 {"name": "aoeiuv_BG", "rect": rect((0, 0), (VIEW, 440)),
                   "components": [{"type": "Image", "color": "#FFFFFF80", "raycastTarget": False}]},
-                 {"name": "zmScroll", "rect": rect((0, 0), (1920, 400)), "children": [
-                     {"name": "Viewport", "rect": rect((0, 0), (1920, 400)), "children": [
-                         {"name": "Content", "rect": rect((0, 0), (CELL * len(keys), 400)),
+                 {"name": "zmScroll", "rect": rect((0, 0), (VIEW, 440)), "children": [
+                     {"name": "Viewport", "rect": rect((0, 0), (VIEW, 440)), "children": [
+                         {"name": "Content", "rect": rect((0, 0), (CELL * len(keys), 440)),
                           "children": items}]}]}]}
     popup_path = "page/duyidu/readPanel"
-    meter = {"name": "meter", "rect": rect((0, -190), (560, 50)),
+    # The card sits at (0, -20). While a recording runs, the microphone panel (order 120) dims the
+    # screen and shows its box low in the middle and its praise above the picture; the meter and
+    # the close button live on a canvas over it, at the top of the card where neither reaches.
+    meter = {"name": "meter", "rect": rect((-100, 355), (640, 44)),
              "components": [{"type": "pinyin.readWrite.read.microCallback"}],
-             "children": [{"name": "map", "rect": rect(size=(560, 50)),
+             "children": [{"name": "map", "rect": rect(size=(640, 44)),
                            "components": [{"type": "Animator", "defaultState": "level", "states": [
                                {"name": "level", "clip": {"length": 1, "curves": [
                                    {"path": "bar", "property": "fillAmount", "mode": "linear",
                                     "keys": [[0, 0.02], [1, 1]]}]}}]}],
                            "children": [
-                               {"name": "track", "rect": rect(size=(560, 50)),
-                                "components": [{"type": "Image", "color": "#E0D6CC", "raycastTarget": False}]},
-                               {"name": "bar", "rect": rect(size=(560, 50)),
+                               # The track takes presses, so a press on the meter does nothing.
+                               {"name": "track", "rect": rect(size=(640, 44)),
+                                "components": [{"type": "Image", "color": "#E0D6CC"}]},
+                               {"name": "bar", "rect": rect(size=(640, 44)),
                                 "components": [{"type": "Image", "color": "#7ED321", "imageType": 3,
                                                 "fillAmount": 0.02, "raycastTarget": False}]}]}]}
+    top = {"name": "top", "rect": rect(size=(1400, 820)),
+           "components": [{"type": "Canvas", "overrideSorting": True, "sortingOrder": 130}],
+           "children": [
+               meter,
+               button("close", "关闭", (560, 320), (200, 100), "#F8BBD0",
+                      [call("page", "closeReadPanel", component="pinyin.readWrite.readMain")]),
+           ]}
     card = {"name": "card", "rect": rect((0, -20), (1400, 820)),
             "components": [{"type": "Image", "color": "#FFFFFF", "sprite": "art/scenes/panel"}],
             "children": [
-                {"name": "frame", "rect": rect((0, 100), (500, 500)), "children": [
-                    {"name": "picture", "rect": rect(size=(480, 480)),
+                {"name": "frame", "rect": rect((0, 70), (420, 420)), "children": [
+                    {"name": "picture", "rect": rect(size=(420, 420)),
                      "components": [{"type": "Image", "color": "#FFFFFF", "preserveAspect": True,
                                      "raycastTarget": False}]}]},
-                button("prev", "◀", (-560, 110), (180, 180), "#8FD3F4", None,
+                button("prev", "◀", (-520, 70), (180, 180), "#8FD3F4", None,
                        [{"type": "pinyin.readWrite.read.prevNext", "buttonType": "prev"}], "art/scenes/button_round", 80),
-                button("next", "▶", (560, 110), (180, 180), "#8FD3F4", None,
+                button("next", "▶", (520, 70), (180, 180), "#8FD3F4", None,
                        [{"type": "pinyin.readWrite.read.prevNext", "buttonType": "next"}], "art/scenes/button_round", 80),
-                meter,
                 button("play", "听一听", (-240, -300), (320, 120), "#FFD166",
                        [call(popup_path + "/bg/card/play", "play")],
                        [{"type": "pinyin.readWrite.read.playSound"}]),
                 button("micro", "跟我读", (240, -300), (320, 120), "#A0E7A0",
                        [call(popup_path + "/bg/card/micro", "onBtnClick")],
                        [{"type": "pinyin.readWrite.read.openMicro"}]),
-                button("close", "关闭", (560, 320), (200, 100), "#F8BBD0",
-                       [call("page", "stopPlayAudio", component="pinyin.readWrite.readMain"),
-                        call("page", "gameObjectSetAciveFalse", {"ref": popup_path}, "_Timeline")]),
+                top,
             ]}
     popup = {"name": "readPanel", "active": False, "rect": FULL,
              "components": [{"type": "AudioSource", "clip": "narration/duyidu/popup"}],
              "children": [{"name": "bg", "rect": FULL, "components": [{"type": "Image", "color": "#00000080"}],
                            "children": [card]}]}
-    half = {"name": "duyidu", "rect": FULL,
+    return {"name": "duyidu", "rect": FULL,
             "components": [{"type": "Canvas", "sortingOrder": 1},
                            {"type": "AudioSource", "clip": "narration/duyidu/intro"}],
             "children": [
@@ -209,20 +221,22 @@ def read_half(keys, active):
                 {"name": "title", "rect": rect((0, 330), (1400, 100)),
                  "components": [text("左右滑一滑，点一个字母", 56)]},
                 strip, popup]}
-    if not active:
-        half["active"] = False
-    return half
 
 
-def write_half(keys, active):
+def voice(name, clip):
+    return {"name": name, "components": [{"type": "AudioSource", "clip": clip, "playOnAwake": False}]}
+
+
+def write_half(keys):
     pictures = [{"name": "zm_" + k, "components": [{"type": "SpriteRenderer", "sprite": "art/readwrite/write_" + k}]}
                 for k in keys]
-    half = {"name": "xieyixie",
+    half = {"name": "xieyixie", "active": False,
             "components": [{"type": "AudioSource", "clip": "narration/xieyixie/intro"},
-                           {"type": "huaxian", "target": {"ref": "page/xieyixie/pen"},
-                            "parentObj": {"ref": "page/xieyixie/strokes"},
-                            "posiObj": {"ref": "page/xieyixie/box"}, "padding": 0,
-                            "lineStartWith": 0.32, "lineEndWidth": 0.32}],
+                           {"type": "pinyin.readWrite.write.writePad", "area": {"ref": "page/xieyixie/box"},
+                            "pen": {"ref": "page/xieyixie/pen"}, "strokes": {"ref": "page/xieyixie/strokes"},
+                            "guide": {"ref": "page/xieyixie/guide"}, "done": {"ref": "page/xieyixie/ui/done"},
+                            "voiceGood": {"ref": "page/xieyixie/good"},
+                            "voiceAgain": {"ref": "page/xieyixie/again"}}],
             "children": [
                 {"name": "background", "transform": {"position": [0, 0, 5]},
                  "components": [{"type": "SpriteRenderer", "sprite": "art/scenes/sky"}]},
@@ -230,16 +244,23 @@ def write_half(keys, active):
                 {"name": "zm", "transform": {"position": [0, -0.4, 2]},
                  "components": [{"type": "SpriteRenderer", "sprite": "art/readwrite/write_" + keys[0]}]},
                 # The writing area: the picture's rectangle.
-                {"name": "box", "rect": rect((0, -0.4), (12, 6))},
-                {"name": "hint", "transform": {"position": [-5.2, 1.9, 1], "scale": [0.45, 0.45, 1]},
-                 "components": [{"type": "SpriteRenderer", "sprite": "art/emoji/pencil"}]},
+                {"name": "box", "rect": rect((0, -0.4), (WRITE_W / 100, WRITE_H / 100))},
                 {"name": "pen", "active": False,
-                 "components": [{"type": "LineRenderer", "startWidth": 0.32, "endWidth": 0.32}]},
+                 "components": [{"type": "LineRenderer", "startWidth": 0.3, "endWidth": 0.3,
+                                 "startColor": "#1E3A8A", "endColor": "#1E3A8A", "sortingOrder": 8}]},
                 {"name": "strokes"},
+                {"name": "guide"},
+                voice("good", "narration/xieyixie/good"),
+                voice("again", "narration/xieyixie/again"),
                 {"name": "ui", "rect": FULL, "components": [{"type": "Canvas", "sortingOrder": 1}],
                  "children": [
-                     {"name": "title", "rect": rect((0, 330), (1400, 100)),
-                      "components": [text("看着字母，用手指写一写", 56)]},
+                     {"name": "title", "rect": rect((0, 380), (1000, 100)),
+                      "components": [text("从红点开始，沿着小点写", 56)]},
+                     {"name": "done", "active": False, "rect": rect((560, 300), (300, 110)),
+                      "components": [{"type": "Image", "color": "#7ED321", "sprite": "art/scenes/button_small",
+                                      "raycastTarget": False}],
+                      "children": [{"name": "Text", "rect": rect(size=(300, 110)),
+                                    "components": [text("写对啦！", 52, "#FFFFFF")]}]},
                      button("prev", "上一个", (-640, -430), (260, 110), "#8FD3F4", None,
                             [{"type": "pinyin.readWrite.write.prevNext", "buttonType": "prev"}]),
                      button("clear", "擦掉", (0, -430), (260, 110), "#FFD166",
@@ -247,13 +268,10 @@ def write_half(keys, active):
                      button("next", "下一个", (640, -430), (260, 110), "#8FD3F4", None,
                             [{"type": "pinyin.readWrite.write.prevNext", "buttonType": "next"}]),
                  ]}]}
-    if not active:
-        half["active"] = False
     return half
 
 
-def scene(name, keys):
-    read_first = name == "duyidu"
+def scene(keys):
     tabs = {"name": "tabs", "rect": FULL, "components": [{"type": "Canvas", "sortingOrder": 3}],
             "children": [
                 button("back", "地图", (-820, 470), (200, 100), "#F8BBD0",
@@ -276,20 +294,23 @@ def scene(name, keys):
                             "drawLIstParent": {"ref": "page/xieyixie/strokes"}},
                            {"type": "AudioSource", "playOnAwake": False},
                            {"type": "_Timeline"}, {"type": "openScenseByName"}],
-            "children": [read_half(keys, read_first), write_half(keys, not read_first)]}
-    return {"name": name, "objects": [
+            "children": [read_half(keys), write_half(keys)]}
+    return {"name": "duyidu", "objects": [
         {"name": "Main Camera", "transform": {"position": [0, 0, -10]},
          "components": [{"type": "Camera", "background": "#FFF8E1"}]},
         page, tabs]}
 
 
+# Each line says what to do next in a few words: under five seconds.
 NARRATION = {
     "duyidu": {
-        "intro": "小朋友，用手指左右滑一滑，找到一个字母，点一点它。",
-        "popup": "点听一听，听字母怎么读。再点跟我读，大声读出来。",
+        "intro": "滑一滑，点一个字母。",
+        "popup": "先听一听，再跟我读。",
     },
     "xieyixie": {
-        "intro": "小朋友，看着字母，用手指在上面写一写。写好了，点下一个。",
+        "intro": "从红点开始，写一写。",
+        "again": "从红点开始，再写一次。",
+        "good": "写对啦！真棒！",
     },
 }
 
@@ -318,23 +339,24 @@ def main():
     with open(os.path.join(assets, "art", "manifest.json"), encoding="utf-8") as f:
         manifest = json.load(f)["letters"]
     keys = runner_letters()
-    pictures = {}
+    pkg = os.path.join(assets, "packages", "duyidu")
+    art = os.path.join(pkg, "art", "readwrite")
+    if os.path.isdir(art):
+        shutil.rmtree(art)
     for i, k in enumerate(keys):
-        pictures["card_" + k] = card(assets, k, manifest[k]["picture"], i)
-        pictures["write_" + k] = write_picture(assets, k)
-    for name in ("duyidu", "xieyixie"):
-        pkg = os.path.join(assets, "packages", name)
-        art = os.path.join(pkg, "art", "readwrite")
-        if os.path.isdir(art):
-            shutil.rmtree(art)
-        for n, svg in pictures.items():
-            write_text(os.path.join(art, n + ".svg"), svg)
-        write_json(os.path.join(pkg, name + ".scene.json"), scene(name, keys), compact=True)
-        # The version is the package's own: stored copies update only when it grows.
-        version_file = os.path.join(pkg, "package.json")
-        if not os.path.exists(version_file):
-            write_json(version_file, {"version": 1})
-        write_json(os.path.join(assets, "narration", name + ".json"), {"lines": NARRATION[name]})
+        write_text(os.path.join(art, "card_" + k + ".svg"), card(assets, k, manifest[k]["picture"], i))
+        write_text(os.path.join(art, "write_" + k + ".svg"), write_picture(assets, k))
+    write_json(os.path.join(pkg, "duyidu.scene.json"), scene(keys), compact=True)
+    # The version is the package's own: stored copies update only when it grows.
+    version_file = os.path.join(pkg, "package.json")
+    if not os.path.exists(version_file):
+        write_json(version_file, {"version": 1})
+    for name, lines in NARRATION.items():
+        write_json(os.path.join(assets, "narration", name + ".json"), {"lines": lines})
+    # The write page had a package of its own holding the same scene.
+    old = os.path.join(assets, "packages", "xieyixie")
+    if os.path.isdir(old):
+        shutil.rmtree(old)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
+#include "lesson/microContrl.h"
 #include "net/mySdk.h"
 
 namespace pinyin::readWrite::read {
@@ -20,6 +21,17 @@ void microCallback::start() {
   if (!map) map = object().find("map");
   if (auto* a = map ? map->getComponent<engine::Animator>() : nullptr) a->setSpeed(0);
   startRoutine(askForReports());
+}
+
+void microCallback::update() {
+  auto* mic = microContrl::instance.get();
+  if (!mic || !mic->isRecording) {
+    lastRecorded_.clear();
+    return;
+  }
+  if (mic->Val.empty() || mic->Val == lastRecorded_) return;
+  lastRecorded_ = mic->Val;
+  voiceCallback(mic->Val);
 }
 
 void microCallback::onDestroy() {

@@ -17,6 +17,8 @@ class microCallback : public engine::Component {
   engine::Ref<engine::SceneObject> map;
 
   void start() override;
+  // While a read-aloud holds the microphone its reports go to the check: the meter shows them too.
+  void update() override;
   // Lets go of the microphone the meter opened.
   void onDestroy() override;
   // Level reports from the host bridge arrive under this name.
@@ -25,6 +27,7 @@ class microCallback : public engine::Component {
 
  private:
   engine::Routine askForReports();
+  std::string lastRecorded_;
 };
 
 }  // namespace pinyin::readWrite::read
