@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "games/shizipindu/Grid.h"
+#include "games/shizipindu/PageClip.h"
 #include "games/shizipindu/Top.h"
 #include "games/shizipindu/game.h"
 #include "games/shizipindu/uiEvent.h"
@@ -27,7 +28,9 @@ void registerShizipinduTypes(engine::TypeRegistry& r) {
       .field("gameZiMu", &game::gameZiMu)
       .field("gameZi", &game::gameZi)
       .method("Go", &game::Go)
-      .method("cleanText", &game::cleanText);
+      .method("cleanText", &game::cleanText)
+      .method("closeGame", &game::closeGame);
+  r.add<PageClip>("pinyin.shizipindu.PageClip");
 }
 
 }  // namespace pinyin

@@ -1,5 +1,8 @@
 #include "games/shizipindu/Top.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Log.h"
+
 namespace pinyin::shizipindu {
 
 namespace {
@@ -28,14 +31,25 @@ void Top::onDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
+// The hint stays at least 2 seconds and until its narration has been said to the end.
 engine::Routine Top::hint() {
   show(Tip.get(), true);
   co_await engine::seconds(1);
   co_await engine::seconds(1);
+  co_await engine::until([this] {
+    auto* voice = Tip ? Tip->getComponent<engine::AudioSource>() : nullptr;
+    return !voice || !Tip->activeSelf() || !voice->isPlaying();
+  });
   show(Tip.get(), false);
+  engine::Log::info("提示说完");
 }
 
 void Top::CtrlUiWindow(bool on) { show(UiWindow.get(), on); }
-void Top::CtrlgameWindow(bool on) { show(gameWindow.get(), on); }
+
+// A picked character has its own sound: the hint has done its work and makes way.
+void Top::CtrlgameWindow(bool on) {
+  show(gameWindow.get(), on);
+  if (on) show(Tip.get(), false);
+}
 
 }  // namespace pinyin::shizipindu

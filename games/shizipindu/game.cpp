@@ -23,6 +23,15 @@ std::string withoutClone(std::string name) {
   return name;
 }
 bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
+// A tile whose letters occur in the answer would let the answer be put together another way
+// (b, a, i for bai; y, u for the whole syllable yu).
+bool partOfAnswer(engine::SceneObject& holder, const std::string& answerLetters) {
+  auto* tile = holder.child(0);
+  std::string joined;
+  for (char c : answerLetters)
+    if (c != '-') joined += c;
+  return tile && !tile->name().empty() && joined.find(tile->name()) != std::string::npos;
+}
 }  // namespace
 
 void game::start() {
@@ -50,6 +59,7 @@ engine::SceneObject* game::part(const char* name) const {
 void game::initializeGame() {
   if (yes) yes->setActive(false);
   if (error) error->setActive(false);
+  if (auto* hint = part("hint")) hint->setActive(false);
   if (text) text->text.clear();
   for (const char* holder : {"zi", "zimu"})
     if (auto* h = part(holder))
@@ -65,12 +75,13 @@ bool game::slotTaken(float x) const {
 }
 
 engine::Routine game::BuildGame(std::string Name) {
+  const int round = round_;
   initializeGame();
   engine::Log::info("获取正确答案：" + correct + ",按钮名" + Name);
   engine::Ref<engine::SceneObject> zimu(part("zimu")), zi(part("zi"));
   if (!zimu || !zi) co_return;
   while (zimu && zi && (zimu->childCount() > 0 || zi->childCount() > 0)) co_await engine::nextFrame();
-  if (!zimu || !zi) co_return;
+  if (!zimu || !zi || round != round_) co_return;
 
   std::string letters = MyRoad::StringReplaceNumber(Name, "");
   std::vector<std::string> items;
@@ -91,7 +102,7 @@ engine::Routine game::BuildGame(std::string Name) {
       if (tile->name() != item) continue;
       engine::Ref<engine::SceneObject> holder(world().instantiate(*t, zimu.get()));
       co_await engine::nextFrame();
-      if (!holder || !zimu) co_return;
+      if (!holder || !zimu || round != round_) co_return;
       size_t placed = 0;
       for (int tries = 0; tries < 10 && placed <= items.size(); ++tries) {
         float x = zimujPosition[static_cast<size_t>(slot(Num))];
@@ -109,13 +120,13 @@ engine::Routine game::BuildGame(std::string Name) {
     for (int tries = 0; tries < 40 && zimu && zimu->childCount() < MaxTiles; ++tries) {
       auto& t = templates[static_cast<size_t>(pick(Num))];
       float x = zimujPosition[static_cast<size_t>(slot(Num))];
-      if (!t || slotTaken(x)) continue;
+      if (!t || slotTaken(x) || partOfAnswer(*t, letters)) continue;
       bool present = false;
       for (auto& h : zimu->children()) present = present || withoutClone(h->name()) == t->name();
       if (present) continue;
       engine::Ref<engine::SceneObject> holder(world().instantiate(*t, zimu.get()));
       co_await engine::nextFrame();
-      if (!holder) co_return;
+      if (!holder || round != round_) co_return;
       holder->transform().setLocalPosition({x, 0, 0});
     }
   }
@@ -159,7 +170,23 @@ engine::Routine game::judge() {
   if (auto* s = audioOf(sound.get())) s->play();
   co_await engine::seconds(clipLength(sound.get()));
   judging_ = false;
-  closeGame();
+  if (right) {
+    closeGame();
+    co_return;
+  }
+  showCorrection();
+}
+
+// After a wrong answer the child sees and hears the right one and spells it again.
+void game::showCorrection() {
+  if (error) error->setActive(false);
+  if (auto* hint = part("hint")) {
+    if (auto* label = hint->getComponent<engine::Text>()) label->text = correct;
+    hint->setActive(true);
+  }
+  cleanText();
+  auto* zi = part("zi");
+  if (auto* a = audioOf(zi ? zi->child(0) : nullptr)) a->play();
 }
 
 void game::cleanText() {
@@ -178,6 +205,8 @@ void game::cleanText() {
 }
 
 void game::closeGame() {
+  if (judging_) return;  // the feedback finishes first
+  ++round_;  // a build still under way stops
   if (auto* box = pindu_text::_text.get()) {
     box->text.clear();
     box->shengdiao.clear();

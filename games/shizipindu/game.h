@@ -1,6 +1,7 @@
 #pragma once
 // One literacy game: builds the tiles and picture for the picked character, judges the answer
-// label against the expected toned syllable, and closes back to the panels.
+// label against the expected toned syllable, closes back to the panels on a right answer and
+// shows the right one for another try on a wrong answer.
 #include <array>
 #include <random>
 #include <string>
@@ -43,8 +44,10 @@ class game : public engine::Component {
 
  private:
   bool judging_ = false;
+  int round_ = 0;  // counts closed games
   void initializeGame();
   engine::Routine judge();
+  void showCorrection();
   bool slotTaken(float x) const;
 };
 

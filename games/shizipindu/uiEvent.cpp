@@ -259,6 +259,7 @@ engine::Routine uiEvent::buildCuowu() {
   cuowuButtPages = 0;
   if (CuowuZi.empty()) {
     engine::Log::info("没有错误字");
+    showEmptyNote();
     co_return;
   }
   auto names = wrongEntries(CuowuZi);
@@ -284,6 +285,7 @@ engine::Routine uiEvent::buildCuowu() {
     if (placeCuowuButton(names[static_cast<size_t>(i)], pagesNow[page])) ++made;
     co_await engine::nextFrame();
   }
+  showEmptyNote();
   engine::Log::info("初始化有" + std::to_string(made) + "个错误按钮");
   if (made != CuowuNum)
     engine::Log::error("生成的错误按钮个数不对，num != CuowuNum，num=" + std::to_string(made) +
@@ -310,6 +312,7 @@ engine::Routine uiEvent::AddcuowuButton(std::string gamename) {
   }
   pages = live(row("cuowu"));
   if (!pages.empty()) placeCuowuButton(gamename, pages.back());
+  showEmptyNote();
 }
 
 engine::Routine uiEvent::ReduceCuowuButton(std::string gamename, int index) {
@@ -343,6 +346,17 @@ engine::Routine uiEvent::ReduceCuowuButton(std::string gamename, int index) {
       --i;  // the next page has moved into this place
     }
   }
+  showEmptyNote();
+}
+
+// An empty wrong-character panel says so and offers the game; its arrows have nothing to page.
+void uiEvent::showEmptyNote() {
+  auto* c = CenTer.get();
+  if (!c) return;
+  bool empty = cuowuButtonAll.empty();
+  if (auto* note = c->find("cuowu/empty")) note->setActive(empty);
+  for (const char* arrow : {"cuowu/left", "cuowu/right"})
+    if (auto* a = c->find(arrow)) a->setActive(!empty);
 }
 
 }  // namespace pinyin::shizipindu

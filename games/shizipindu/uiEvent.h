@@ -55,6 +55,7 @@ class uiEvent : public engine::Component {
   void addCuowuPage();
   engine::SceneObject* placeCuowuButton(const std::string& name, engine::SceneObject* page);
   void uploadList();
+  void showEmptyNote();
 };
 
 }  // namespace pinyin::shizipindu
