@@ -45,4 +45,49 @@ struct StrokeGuide {
   std::vector<engine::Vec2> placed(size_t stroke, engine::Vec2 origin, float unit) const;
 };
 
+// Follows a finger along one stroke. The stroke counts once the finger has passed its points in
+// order, each within `reach` and not short of it along the stroke's way; how far the finger moves
+// between two samples does not matter (the path between them is taken as straight). An attempt
+// begins on a press near the point to go on from (the first point, or after a release the last
+// one passed) and ends, keeping what was passed, when the finger lifts or strays off the stroke.
+// A stroke no longer than `reach` (a dot) counts on the press.
+class StrokeTrace {
+ public:
+  enum class Result { Ignored, Moved, Passed, Done, Strayed };
+
+  StrokeTrace() = default;
+  StrokeTrace(std::vector<engine::Vec2> points, float reach);
+
+  // True when the press begins an attempt.
+  bool press(engine::Vec2 at);
+  Result move(engine::Vec2 to);
+  void release() { tracing_ = false; }
+
+  bool tracing() const { return tracing_; }
+  bool done() const { return !points_.empty() && passed_ == points_.size(); }
+  size_t passed() const { return passed_; }
+  // The share of the stroke's length up to the last point passed.
+  float progress() const;
+  // Where the next attempt starts.
+  engine::Vec2 resumePoint() const;
+  // The point at a share of the stroke's length.
+  engine::Vec2 along(float share) const;
+  // The stroke from `from` (a share of its length) on for `length`, in points.
+  std::vector<engine::Vec2> stretch(float from, float length) const;
+  float length() const { return lengths_.empty() ? 0 : lengths_.back(); }
+  float reach() const { return reach_; }
+  const std::vector<engine::Vec2>& points() const { return points_; }
+
+ private:
+  bool reaches(engine::Vec2 a, engine::Vec2 b, size_t point) const;
+  float distanceToStroke(engine::Vec2 p) const;
+
+  std::vector<engine::Vec2> points_;
+  std::vector<float> lengths_;  // along the stroke up to each point
+  float reach_ = 0;
+  size_t passed_ = 0;
+  bool tracing_ = false;
+  engine::Vec2 last_;
+};
+
 }  // namespace pinyin

@@ -4,6 +4,10 @@
 #include <cctype>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
@@ -151,7 +155,10 @@ void Event::start() {
     for (auto& c : pos->children()) c->setActive(i++ == 0);
   }
   invokeLater(0.1, [this] { startXieYiXie(); });
+  if (told()) talk_ = startRoutine(speak("intro", 0));
 }
+
+bool Event::told() const { return object().find("Voice") != nullptr; }
 
 void Event::startXieYiXie() {
   auto* d = object().getComponent<drawController>();
@@ -161,33 +168,204 @@ void Event::startXieYiXie() {
 
 engine::AudioSource* Event::narration(int index) const {
   auto* a = Audiosource.get();
-  if (!a || index < 0 || index >= a->childCount()) return nullptr;
+  if (!a || index < 0 || index >= static_cast<int>(a->childCount())) return nullptr;
   return a->child(index)->getComponent<engine::AudioSource>();
 }
 
-int Event::narrations() const { return Audiosource ? Audiosource->childCount() : 0; }
+engine::AudioSource* Event::voice(const char* name) const {
+  auto* v = object().find(std::string("Voice/") + name);
+  return v ? v->getComponent<engine::AudioSource>() : nullptr;
+}
 
-int Event::strokes() const { return position ? position->childCount() : 0; }
+int Event::narrations() const { return Audiosource ? static_cast<int>(Audiosource->childCount()) : 0; }
+
+int Event::strokes() const { return position ? static_cast<int>(position->childCount()) : 0; }
+
+void Event::quiet() {
+  talk_.stop();
+  for (int i = 0; i < narrations(); ++i)
+    if (auto* n = narration(i); n && n->isPlaying()) n->stop();
+  for (const char* name : {"intro", "good", "again"})
+    if (auto* v = voice(name); v && v->isPlaying()) v->stop();
+}
+
+void Event::say(int stroke) {
+  engine::Log::info("描第" + std::to_string(stroke + 1) + "笔");
+  if (auto* n = narration(stroke)) n->play();
+  if (auto* t = object().getComponent<Trace>()) t->demonstrate();
+}
+
+// Says `first` (a voice), then stroke `stroke`'s narration with its demonstration.
+engine::Routine Event::speak(std::string first, int stroke) {
+  if (auto* v = voice(first.c_str())) {
+    v->play();
+    co_await engine::seconds(v->clip ? v->clip->length : 0.5);
+  }
+  say(stroke);
+}
 
 void Event::Next() {
   if (closing_) return;
   engine::Log::info("写了第" + std::to_string(number + 1) + "笔");
-  if (auto* prev = narration(number - 1); prev && prev->isPlaying()) prev->stop();
-  auto* clip = narration(number);  // past the last narration: nothing plays
-  if (clip) clip->play();
+  quiet();
   int total = strokes() > 0 ? strokes() : narrations();
-  if (number + 1 >= total) {
-    closing_ = true;
-    double wait = clip && clip->clip ? clip->clip->length : 2.0;
-    startRoutine(closeAfter(wait));
+  bool last = number + 1 >= total;
+  if (!last) {
+    ++number;
+    if (told()) {
+      talk_ = startRoutine(speak("good", number));
+    } else if (auto* n = narration(number - 1)) {
+      n->play();  // a letter without its voices says the stroke once it is traced
+    }
     return;
   }
-  ++number;
+  closing_ = true;
+  auto* after = told() ? voice("done") : narration(number);
+  if (after) after->play();
+  startRoutine(closeAfter(after && after->clip ? after->clip->length + (told() ? 0.3 : 0) : 2.0));
+}
+
+void Event::again() {
+  if (closing_) return;
+  auto* a = voice("again");
+  if (!talk_.done() || (a && a->isPlaying())) return;  // asked already: the child hears it
+  engine::Log::info("这一笔没描对");
+  quiet();
+  talk_ = startRoutine(speak("again", number));
 }
 
 engine::Routine Event::closeAfter(double seconds) {
   co_await engine::seconds(seconds);
   if (auto* g = Game::instance.get()) g->CloseGameObject();
+}
+
+// ---- the finger on the current stroke ------------------------------------------------------
+
+namespace {
+constexpr float kDemoSeconds = 1.4f, kDemoHold = 0.4f;
+constexpr float kArrowReaches = 2.2f;  // how far the arrow follows the stroke, in reaches
+
+engine::LineRenderer* lineOf(engine::SceneObject& root, const char* path) {
+  auto* o = root.find(path);
+  return o ? o->getComponent<engine::LineRenderer>() : nullptr;
+}
+
+std::vector<engine::Vec3> flat(const std::vector<engine::Vec2>& ps) {
+  std::vector<engine::Vec3> out;
+  for (auto p : ps) out.push_back({p.x, p.y, 0});
+  return out;
+}
+
+void showObject(engine::SceneObject& root, const char* path, bool on) {
+  if (auto* o = root.find(path); o && o->activeSelf() != on) o->setActive(on);
+}
+}  // namespace
+
+engine::Vec2 Trace::pointerWorld() const {
+  auto* cam = engine::Camera::main(world());
+  engine::Vec2 s = world().input().pointerPosition();
+  return cam ? cam->screenToWorldPoint({s.x, s.y, 0}).xy() : s;
+}
+
+void Trace::follow(int stroke) {
+  stroke_ = stroke;
+  std::vector<engine::Vec2> points;
+  auto* route = object().find("route");
+  if (auto* group = route ? route->child(stroke) : nullptr)
+    for (auto& p : group->children()) points.push_back(p->transform().position().xy());
+  trace_ = StrokeTrace(std::move(points), reach);
+  if (auto* ink = lineOf(object(), "demo/ink")) ink->setPositions(flat(trace_.points()));
+}
+
+void Trace::demonstrate() {
+  demo_ = 0;
+  showDemo(0);
+}
+
+void Trace::update() {
+  auto* d = object().getComponent<drawController>();
+  if (!d) return;
+  int stroke = d->currentBiHua - 1;
+  if (stroke != stroke_) follow(stroke);
+  if (!d->bihuaComp && d->enAbeldDraw && !trace_.done()) {
+    auto& in = world().input();
+    engine::Vec2 at = pointerWorld();
+    if (in.pointerPressedThisFrame() && !engine::raycastUi(world(), in.pointerPosition())) {
+      if (!trace_.press(at)) {
+        failed();
+      } else if (trace_.done()) {
+        complete();
+      }
+    } else if (trace_.tracing() && in.pointerHeld()) {
+      switch (trace_.move(at)) {
+        case StrokeTrace::Result::Passed: d->playAnima(trace_.progress()); break;
+        case StrokeTrace::Result::Done: complete(); break;
+        case StrokeTrace::Result::Strayed: failed(); break;
+        default: break;
+      }
+    } else if (trace_.tracing() && !in.pointerHeld()) {
+      trace_.release();
+      failed();
+    }
+  }
+  showMarker();
+  showDemo(world().time().deltaTime());
+}
+
+void Trace::complete() {
+  auto* d = object().getComponent<drawController>();
+  demo_ = -1;
+  d->bihuaComp = true;
+  d->playAnima(0.9999f);
+  d->bihuaCompCall();
+}
+
+void Trace::failed() {
+  if (auto* e = object().getComponent<Event>()) e->again();
+}
+
+void Trace::showMarker() {
+  auto* d = object().getComponent<drawController>();
+  auto* marker = object().find("marker");
+  bool on = d && marker && !d->bihuaComp && !trace_.done() && !trace_.tracing() && !trace_.points().empty();
+  showObject(object(), "marker", on);
+  if (!on) return;
+  // The marker stands where the finger is to go on; its lines are drawn around it.
+  engine::Vec2 p = trace_.resumePoint();
+  marker->transform().setPosition({p.x, p.y, 0});
+  auto local = [p](std::vector<engine::Vec2> ps) {
+    for (auto& q : ps) q = q - p;
+    return flat(ps);
+  };
+  if (auto* dot = lineOf(object(), "marker/dot")) dot->setPositions({{0, 0, 0}, {0.01f, 0, 0}});
+  // The arrow: along the stroke from there, its head turned the way it goes.
+  std::vector<engine::Vec2> way = trace_.stretch(trace_.progress(), reach * kArrowReaches);
+  bool arrow = trace_.length() > reach && way.size() >= 2;
+  showObject(object(), "marker/way", arrow);
+  showObject(object(), "marker/head", arrow);
+  if (!arrow) return;
+  if (auto* shaft = lineOf(object(), "marker/way")) shaft->setPositions(local(way));
+  engine::Vec2 tip = way.back(), back = way[way.size() - 2];
+  engine::Vec2 dir = tip - back;
+  float len = dir.length();
+  if (len <= 0) return;
+  dir = dir * (1 / len);
+  engine::Vec2 side{-dir.y, dir.x};
+  float h = reach * 0.45f;
+  if (auto* head = lineOf(object(), "marker/head"))
+    head->setPositions(local({tip - dir * h + side * (h * 0.7f), tip, tip - dir * h - side * (h * 0.7f)}));
+}
+
+void Trace::showDemo(float dt) {
+  bool on = demo_ >= 0 && !trace_.tracing() && !trace_.done();
+  showObject(object(), "demo", on);
+  if (!on) return;
+  demo_ += dt;
+  float share = std::min(1.0f, demo_ / kDemoSeconds);
+  engine::Vec2 p = trace_.along(share);
+  if (auto* dot = lineOf(object(), "demo/dot")) dot->setPositions({{p.x, p.y, 0}, {p.x + 0.01f, p.y, 0}});
+  if (auto* ink = lineOf(object(), "demo/ink")) ink->setReveal(share);
+  if (demo_ >= kDemoSeconds + kDemoHold) demo_ = -1;
 }
 
 // ---- tabs ------------------------------------------------------------------------------

@@ -17,6 +17,7 @@ TABS = [
     ("整体认读", ["zhi", "chi", "shi", "ri", "zi", "ci", "si", "yi", "wu", "yu", "ye", "yue", "yuan", "yin", "yun",
                 "ying"]),
 ]
+VERSION = 3  # the package's version: one more whenever what it holds changes
 ORDINALS = ["一", "二", "三", "四", "五", "六", "七", "八", "九", "十"]
 SHOWN = {"v": "ü"}
 
@@ -30,24 +31,78 @@ def guide(letter):
         return json.load(f)
 
 
+WAYS = [  # (name, phrase, heading, where a bend goes on to)
+    ("down", "从上往下", (0, -1), "往下"), ("up", "从下往上", (0, 1), "往上"), ("right", "从左往右", (1, 0), "往右"),
+    ("left", "从右往左", (-1, 0), "往左"), ("downleft", "斜着往左下", (-0.7, -0.7), "往左下"),
+    ("downright", "斜着往右下", (0.7, -0.7), "往右下"), ("upright", "斜着往右上", (0.7, 0.7), "往右上"),
+    ("upleft", "斜着往左上", (-0.7, 0.7), "往左上")]
+CORNER = math.radians(70)  # a turn sharper than this between two guide steps is a corner
+HEAD = 0.3                 # how much of a piece, in x-heights, says which way it first goes
+
+
+def length_of(points):
+    return sum(math.dist(points[i], points[i + 1]) for i in range(len(points) - 1))
+
+
+def way(points):
+    """The way a piece of a stroke first goes: the nearest of WAYS to its first HEAD x-heights
+    (of its last ones, given the piece backwards)."""
+    at, run = points[-1], 0.0
+    for i in range(len(points) - 1):
+        run += math.dist(points[i], points[i + 1])
+        if run >= HEAD:
+            at = points[i + 1]
+            break
+    dx, dy = at[0] - points[0][0], at[1] - points[0][1]
+    n = math.hypot(dx, dy) or 1
+    return max(WAYS, key=lambda w: (dx * w[2][0] + dy * w[2][1]) / n / math.hypot(*w[2]))
+
+
+def last_way(points):
+    """The way a piece ends going."""
+    name, _, (hx, hy), _ = way(points[::-1])
+    return next(w for w in WAYS if w[2] == (-hx, -hy))
+
+
+def pieces(points):
+    """The stroke split at its corners."""
+    out, start = [], 0
+    for i in range(1, len(points) - 1):
+        a = math.atan2(points[i][1] - points[i - 1][1], points[i][0] - points[i - 1][0])
+        b = math.atan2(points[i + 1][1] - points[i][1], points[i + 1][0] - points[i][0])
+        turn = abs((b - a + math.pi) % (2 * math.pi) - math.pi)
+        if turn > CORNER:
+            out.append(points[start:i + 1])
+            start = i
+    out.append(points[start:])
+    return out
+
+
 def motion(points):
-    """A short Chinese phrase for how a stroke runs."""
-    if len(points) <= 2:
+    """A short Chinese phrase for how a stroke runs (grid units): each piece between corners by the
+    way it first goes, a curved one bending on."""
+    length = length_of(points)
+    if len(points) <= 2 or length < 0.2:
         return "dot", "点一个点"
-    (x0, y0), (x1, y1) = points[0], points[-1]
-    length = sum(math.dist(points[i], points[i + 1]) for i in range(len(points) - 1))
-    chord = math.dist(points[0], points[-1])
-    if chord < 0.25 * length:
+    if math.dist(points[0], points[-1]) < 0.25 * length:
         return "round", "画一个圈"
-    dx, dy = x1 - x0, y1 - y0
-    curved = length > 1.25 * chord
-    if abs(dy) >= abs(dx):
-        base = ("down", "从上往下") if dy < 0 else ("up", "从下往上")
-    else:
-        base = ("right", "从左往右") if dx > 0 else ("left", "从右往左")
-    if curved:
-        return base[0] + "_bend", base[1] + "，再弯一弯"
-    return base
+    names, phrases = [], []
+    for k, piece in enumerate(pieces(points)):
+        first, last = way(piece), last_way(piece)
+        again = "" if k == 0 else "再"
+        if k > 0 and first[0] == last[0] and length_of(piece) > 1.2 * math.dist(piece[0], piece[-1]):
+            names.append("bend")  # a bow after a corner: which way it starts is said by the corner
+            phrases.append("再弯一弯")
+        elif first[0] != last[0] and length_of(piece) > 1.1 * math.dist(piece[0], piece[-1]):
+            names.append(first[0] + "_" + last[0])
+            phrases.append(again + first[1] + "，再弯着" + last[3])
+        elif length_of(piece) > 1.2 * math.dist(piece[0], piece[-1]):
+            names.append(first[0] + "_bend")
+            phrases.append(again + first[1] + "，再弯一弯")
+        else:
+            names.append(first[0])
+            phrases.append(again + first[1])
+    return "_".join(names), "，".join(phrases)
 
 
 def rect(pos=(0, 0), size=(100, 100), **kw):
@@ -72,73 +127,122 @@ def button(target, method, arg=None, component=None):
     return call
 
 
+UNIT = 3.0       # world units (100 px each) an x-height spans: letters at least 300 px high
+BASELINE = -1.6  # where the letters stand
+GAP = 0.3        # between the letters of a sound, in x-heights
+REACH = 0.28     # how far the finger may be off a guide point, in x-heights
+INK = "#E53935"
+
+
+def line(name, points, width, color, order=0, **kw):
+    r = {"type": "LineRenderer", "positions": [[round(x, 3), round(y, 3), 0] for x, y in points],
+         "startWidth": width, "endWidth": kw.pop("end_width", width), "startColor": color,
+         "endColor": kw.pop("end_color", color), "sortingOrder": order}
+    r.update(kw)
+    return {"name": name, "components": [r]}
+
+
+def four_lines(left, right, heights):
+    """The four-line writing grid under the letters, the baseline stronger."""
+    top, x_height, base, bottom = (BASELINE + h * UNIT for h in heights)
+    rules = [line("line%d" % (k + 1), [(left, y), (right, y)], 0.05 if k != 2 else 0.08,
+                  "#90CAF9" if k != 2 else "#64B5F6", -55) for k, y in enumerate((top, x_height, base, bottom))]
+    return {"name": "fourLines", "children": rules}
+
+
 def template(key, lines, lesson_of):
     letters = list(key)
     guides = [guide(c) for c in letters]
-    gap = 0.35
-    total = sum(g["width"] for g in guides) + gap * (len(guides) - 1)
-    unit = min(2.6, 13.0 / total)
-    x = -total * unit / 2
-    base_y = -1.3
+    total = sum(g["width"] for g in guides) + GAP * (len(guides) - 1)
+    assert total * UNIT <= 17.4, key + " is too wide for the window"
+    x = -total * UNIT / 2
     strokes = []
     for g in guides:
         for s in g["strokes"]:
-            strokes.append([(x + px * unit, base_y + py * unit) for px, py in s])
-        x += (g["width"] + gap) * unit
+            strokes.append([(x + px * UNIT, BASELINE + py * UNIT) for px, py in s])
+        x += (g["width"] + GAP) * UNIT
+    margin = 0.9
+    grid = four_lines(-total * UNIT / 2 - margin, total * UNIT / 2 + margin, guides[0]["lines"])
     path = "templates/zimu_" + key
-    guide_objs, bihua, groups, audio = [], [], [], []
+    guide_objs, bihua, groups, route, audio = [], [], [], [], []
     for k, pts in enumerate(strokes):
-        positions = [[round(px, 3), round(py, 3), 0] for px, py in pts]
-        guide_objs.append({"name": "guide%d" % (k + 1), "components": [
-            {"type": "LineRenderer", "positions": positions, "startWidth": 0.5, "endWidth": 0.5,
-             "startColor": "#E0D6CC", "endColor": "#E0D6CC"}]})
-        bihua.append({"name": "bihua%d" % (k + 1), "components": [
+        guide_objs.append(line("guide%d" % (k + 1), pts, 0.62, "#D7CCC8", -40))
+        stroke = line("bihua%d" % (k + 1), pts, 0.36, INK, -30)
+        stroke["components"] = [
             {"type": "Animator", "states": [{"name": "draw", "length": 1}]},
             {"type": "Button", "onClick": [button(path, "Next", component="pinyin.bihuamiaohong.Event"),
-                                           button(path, "nextBiHua", component="drawController")]},
-            {"type": "LineRenderer", "positions": positions, "startWidth": 0.32, "endWidth": 0.32,
-             "startColor": "#E53935", "endColor": "#E53935"}]})
-        groups.append({"name": "g", "children": [
-            {"name": "p", "transform": {"position": [round(px, 3), round(py, 3), 0]},
-             "components": [{"type": "CircleCollider2D", "radius": round(0.18 * unit, 3)}, {"type": "drawOnclick"}]}
-            for px, py in pts]})
-        kind, phrase = motion(pts)
+                                           button(path, "nextBiHua", component="drawController")]}] + stroke["components"]
+        bihua.append(stroke)
+        # The writing controller's point group stays empty: the page's finger follower reads the
+        # stroke's points, numbered in order, from "route" (no colliders to overlap).
+        groups.append({"name": "g"})
+        route.append({"name": "s%d" % (k + 1), "children": [
+            {"name": str(i), "transform": {"position": [round(px, 3), round(py, 3), 0]}}
+            for i, (px, py) in enumerate(pts)]})
+        kind, phrase = motion([((px - pts[0][0]) / UNIT, (py - pts[0][1]) / UNIT) for px, py in pts])
         name = "s%d_%s" % (k + 1, kind)
         lines[name] = "第%s笔，%s" % (ORDINALS[min(k, len(ORDINALS) - 1)], phrase)
         audio.append({"name": "n%d" % (k + 1), "components": [
             {"type": "AudioSource", "clip": "narration/bihuamiaohong/" + name, "playOnAwake": False}]})
+    intro = "intro_" + key
+    lines[intro] = "我们来描 %s，先看红点在哪里。" % shown(key)
+    voices = [{"name": n, "components": [{"type": "AudioSource", "clip": "narration/bihuamiaohong/" + c,
+                                           "playOnAwake": False}]}
+              for n, c in (("intro", intro), ("good", "good"), ("done", "done"), ("again", "again"))]
+    dot = [(0, 0), (0.01, 0)]
+    # Drawn around the marker's own place, where the finger is to start (or go on).
+    marker = {"name": "marker", "active": False, "children": [
+        line("way", dot, 0.22, "#EF9A9A", -20, end_width=0.1, useWorldSpace=False),
+        line("head", [(0, 0), (0.01, 0), (0.02, 0)], 0.14, "#E57373", -19, useWorldSpace=False),
+        line("dot", dot, 0.75, INK, -10, useWorldSpace=False)]}
+    demo = {"name": "demo", "active": False, "children": [
+        line("ink", strokes[0], 0.36, "#FFB74D", -25),
+        line("dot", dot, 0.6, "#FB8C00", -5)]}
     return {"name": "zimu_" + key, "active": False,
-            "components": [{"type": "drawController"}, {"type": "pinyin.bihuamiaohong.Event"}],
-            "children": [{"name": "guides", "children": guide_objs}, {"name": "bihua_list", "children": bihua},
-                         {"name": "position", "children": groups}, {"name": "Audio", "children": audio}]}
+            "components": [{"type": "drawController"}, {"type": "pinyin.bihuamiaohong.Event"},
+                           {"type": "pinyin.bihuamiaohong.Trace", "reach": round(REACH * UNIT, 3)}],
+            "children": [grid, {"name": "guides", "children": guide_objs}, {"name": "bihua_list", "children": bihua},
+                         {"name": "position", "children": groups}, {"name": "route", "children": route},
+                         {"name": "Audio", "children": audio},
+                         {"name": "Voice", "children": voices}, marker, demo]}
+
+
+CELL = (170, 150)
 
 
 def entry(key, lesson):
-    face = lambda name, colour, label, size: {
-        "name": name, "rect": rect((0, 0), (150, 130)),
+    face = lambda name, colour, label, at=(0, 0): {
+        "name": name, "rect": rect((0, 0), CELL),
         "components": [{"type": "Image", "color": colour, "sprite": "art/scenes/button_small"}, {"type": "Button"}],
-        "children": [{"name": "Text", "rect": rect((0, 0), (150, 130)), "components": [label]}]}
-    locked = face("locked", "#D7CCC8", text("学完%s\n就能描" % lesson, 24, "#5D4037"), 24)
-    locked["children"].append({"name": "lock", "rect": rect((52, 42), (40, 40)),
+        "children": [{"name": "Text", "rect": rect(at, (CELL[0] - 10, CELL[1] - 50 if at != (0, 0) else CELL[1])),
+                      "components": [label]}]}
+    # The lock sits above the two lines that name the lesson, clear of them.
+    locked = face("locked", "#D7CCC8", text("学完%s\n就能描" % lesson, 24, "#5D4037"), (0, -20))
+    locked["children"].append({"name": "lock", "rect": rect((0, 46), (40, 40)),
                                "components": [{"type": "Image", "sprite": "art/emoji/locked", "raycastTarget": False}]})
-    opened = face("open", "#FFD166", text(shown(key), 64, "#3A2A10", "letters"), 64)
-    return {"name": key, "rect": rect(size=(150, 130)), "children": [locked, opened]}
+    opened = face("open", "#FFD166", text(shown(key), 64, "#3A2A10", "letters"))
+    return {"name": key, "rect": rect(size=CELL), "children": [locked, opened]}
 
 
 def main():
-    lines = {"tip": "这个字母还没有解锁，先去学这一课吧。", "board": "在框里随便画一画吧。"}
+    lines = {"tip": "这个字母还没有解锁，先去学这一课吧。", "board": "在框里随便画一画吧。",
+             "enter": "选一个字母，跟着红点描一描吧。", "good": "描对了，真棒！", "done": "全都描完了，你真棒！",
+             "again": "从红点开始，跟着箭头描哦。"}
     order = [k for _, keys in TABS for k in keys]
     lesson_names = {}
-    for n in sorted(os.listdir(os.path.join(ASSETS, "packages"))):
-        if n[:2].isdigit():
-            lesson_names[n[2:]] = n
+    # Lessons are package folders ("01a") or lesson files ("12l.json").
+    for folder in ("packages", "lessons"):
+        for n in sorted(os.listdir(os.path.join(ASSETS, folder))):
+            n = n[:-5] if n.endswith(".json") else n
+            if n[:2].isdigit():
+                lesson_names[n[2:]] = n
     pages, tabs, refs = [], [], []
     for t, (title, keys) in enumerate(TABS):
         cells = []
         for i, k in enumerate(keys):
             col, row = i % 8, i // 8
             e = entry(k, "第%d课 %s" % (int(lesson_names[k][:2]), shown(k)))
-            e["rect"]["position"] = [-630 + col * 180, 180 - row * 160]
+            e["rect"]["position"] = [-665 + col * 190, 100 - row * 175]
             cells.append(e)
             refs.append({"ref": "page/grid/zm/tab%d/%s" % (t, k)})
         pages.append({"name": "tab%d" % t, "rect": rect(size=(1920, 1080)), "children": cells})
@@ -154,7 +258,7 @@ def main():
                             "types": {"ref": "page/grid/types"}}],
             "children": [{"name": "title", "rect": rect((0, 470), (900, 100)), "components": [text("描红练习", 60)]},
                          {"name": "zm", "rect": rect(size=(1920, 1080)), "children": pages},
-                         {"name": "types", "rect": rect(size=(1920, 1080)), "children": tabs},
+                         {"name": "types", "rect": rect((0, -95), (1920, 1080)), "children": tabs},
                          {"name": "boardBtn", "rect": rect((800, 470), (220, 100)),
                           "components": [{"type": "Image", "color": "#81C784", "sprite": "art/scenes/button_small"},
                                          {"type": "Button", "onClick": [
@@ -162,7 +266,8 @@ def main():
                                              button("page", "gameObjectSetAciveTrue", {"ref": "board"}, component="_Timeline")]}],
                           "children": [{"name": "Text", "rect": rect(size=(220, 100)), "components": [text("画板", 44)]}]}]}
     page = {"name": "page", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
-            "components": [{"type": "Canvas", "sortingOrder": 1}, {"type": "openScenseByName"}, {"type": "_Timeline"}],
+            "components": [{"type": "Canvas", "sortingOrder": 1}, {"type": "openScenseByName"}, {"type": "_Timeline"},
+                           {"type": "AudioSource", "clip": "narration/bihuamiaohong/enter"}],
             "children": [grid,
                          {"name": "close", "rect": rect((-820, 470), (220, 100)),
                           "components": [{"type": "Image", "color": "#F8BBD0", "sprite": "art/scenes/button_small"},
@@ -187,7 +292,7 @@ def main():
         "children": [{"name": "frame", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                       "components": [{"type": "Canvas", "sortingOrder": 2}],
                       "children": [{"name": "title", "rect": rect((0, 470), (1200, 100)),
-                                    "components": [text("跟着红线，一笔一笔描", 52)]},
+                                    "components": [text("跟着红点，一笔一笔描", 52)]},
                                    {"name": "back", "rect": rect((-820, 470), (220, 100)),
                                     "components": [{"type": "Image", "color": "#F8BBD0",
                                                     "sprite": "art/scenes/button_small"},
@@ -239,7 +344,7 @@ def main():
         json.dump(scene, f, ensure_ascii=False, separators=(",", ":"))
         f.write("\n")
     with open(os.path.join(out, "package.json"), "w") as f:
-        f.write('{"version": 1}\n')
+        f.write('{"version": %d}\n' % VERSION)
     with open(os.path.join(ASSETS, "narration", "bihuamiaohong.json"), "w", encoding="utf-8") as f:
         json.dump({"lines": dict(sorted(lines.items()))}, f, ensure_ascii=False, indent=1)
         f.write("\n")
