@@ -158,6 +158,9 @@ void registerLessonTypes(engine::TypeRegistry& r) {
   r.add<bihuamiaohong::Event>("pinyin.bihuamiaohong.Event")
       .method("Next", &bihuamiaohong::Event::Next)
       .method("startXieYiXie", &bihuamiaohong::Event::startXieYiXie);
+  r.add<bihuamiaohong::Trace>("pinyin.bihuamiaohong.Trace")
+      .field("reach", &bihuamiaohong::Trace::reach)
+      .method("demonstrate", &bihuamiaohong::Trace::demonstrate);
   r.add<bihuamiaohong::Types_Top>("pinyin.bihuamiaohong.Types_Top")
       .field("zm", &bihuamiaohong::Types_Top::zm)
       .field("types", &bihuamiaohong::Types_Top::types)
@@ -183,7 +186,8 @@ void registerLessonTypes(engine::TypeRegistry& r) {
   r.add<bookPages>("bookPages")
       .field("Book", &bookPages::Book)
       .field("texts", &bookPages::texts)
-      .field("voices", &bookPages::voices);
+      .field("voices", &bookPages::voices)
+      .field("ending", &bookPages::ending);
 }
 
 }  // namespace pinyin

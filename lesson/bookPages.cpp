@@ -12,12 +12,19 @@ engine::AudioSource* voiceOf(engine::SceneObject* voices, int page) {
 }
 }  // namespace
 
-void bookPages::onEnable() { shown_ = -1; }
+void bookPages::onEnable() {
+  shown_ = -1;
+  showEnding(false);
+}
 
 void bookPages::show(int left, bool visible) {
   auto* t = texts.get();
   if (!t) return;
   for (int i = 0; i < t->childCount(); ++i) t->child(i)->setActive(visible && (i == left || i == left + 1));
+}
+
+void bookPages::showEnding(bool shown) {
+  if (auto* e = ending.get(); e && e->activeSelf() != shown) e->setActive(shown);
 }
 
 void bookPages::update() {
@@ -26,6 +33,7 @@ void bookPages::update() {
   if (b->isTurning) {
     if (shown_ >= 0) {
       show(shown_, false);
+      showEnding(false);
       reading_.stop();
       for (int p : {shown_, shown_ + 1})
         if (auto* a = voiceOf(voices.get(), p)) a->stop();
@@ -46,6 +54,8 @@ engine::Routine bookPages::read(int left) {
     a->play();
     co_await engine::until([a] { return !a->isPlaying(); });
   }
+  auto* b = Book.get();
+  if (b && left + 2 >= b->maxPages) showEnding(true);
 }
 
 }  // namespace pinyin

@@ -1,5 +1,7 @@
-// Picture book: spreads turned about the spine, refusals at the ends and during a turn, the
-// layout reset after each turn, and the page-zone taps.
+// Picture book: spreads turned as a leaf folding about the spine, paced by the clock, refusals at
+// the ends and during a turn, a book hidden mid-turn, and the page-zone taps.
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widgets.h"
@@ -11,6 +13,7 @@ namespace pinyin::test {
 
 class BookTest : public AppFixture {
  protected:
+  static constexpr float kW = 400, kH = 600;  // one page
   void SetUp() override {
     AppFixture::SetUp();
     boot();
@@ -18,6 +21,8 @@ class BookTest : public AppFixture {
     canvas = world().createObject("bookCanvas");
     canvas->addComponent<engine::Canvas>();
   }
+  // A book laid out as the scene does: each leaf pivoted at the spine (x = 0) on its half, the
+  // back of a turning leaf on the other half.
   book* make(int pages, float turningTime) {
     auto* o = world().createObject("book", canvas);
     o->setActive(false);
@@ -25,15 +30,29 @@ class BookTest : public AppFixture {
     for (int i = 0; i < pages; ++i) sprites.push_back(std::make_shared<engine::Sprite>());
     b->sprites = sprites;
     b->turningTime = turningTime;
-    engine::Ref<engine::Image>* slots[] = {
-        &b->leftBottomPage_Appear,  &b->leftTopCover_DisAppear, &b->leftTopPage_DisAppear,  &b->leftNextCover,
-        &b->leftNextPage,           &b->leftPageShadow,         &b->rightBottomPage_Appear, &b->rightTopCover_DisAppear,
-        &b->rightTopPage_DisAppear, &b->rightNextCover,         &b->rightNextPage,          &b->rightPageShadow};
+    struct Slot {
+      engine::Ref<engine::Image>* ref;
+      bool onRight;
+    };
+    Slot slots[] = {{&b->leftBottomPage_Appear, false},  {&b->rightBottomPage_Appear, true},
+                    {&b->leftPageShadow, false},         {&b->rightPageShadow, true},
+                    {&b->leftTopCover_DisAppear, false}, {&b->rightTopCover_DisAppear, true},
+                    {&b->leftNextCover, true},           {&b->rightNextCover, false}};
     int n = 0;
-    for (auto* slot : slots) {
+    for (auto& s : slots) {
       auto* img = world().createObject("img" + std::to_string(n++), o);
-      img->transform().setSizeDelta({400, 600});
-      *slot = img->addComponent<engine::Image>();
+      img->transform().setSizeDelta({kW, kH});
+      img->transform().setPivot({s.onRight ? 0.0f : 1.0f, 0.5f});
+      *s.ref = img->addComponent<engine::Image>();
+    }
+    // Each leaf carries its page.
+    for (auto [cover, page] : {std::pair{&b->leftTopCover_DisAppear, &b->leftTopPage_DisAppear},
+                               {&b->rightTopCover_DisAppear, &b->rightTopPage_DisAppear},
+                               {&b->leftNextCover, &b->leftNextPage},
+                               {&b->rightNextCover, &b->rightNextPage}}) {
+      auto* img = world().createObject("page", &(*cover)->object());
+      img->transform().setSizeDelta({kW - 40, kW - 40});
+      *page = img->addComponent<engine::Image>();
     }
     o->setActive(true);
     step(1);
@@ -43,16 +62,79 @@ class BookTest : public AppFixture {
     for (int i = 0; i < 1000 && b->isTurning; ++i) step(1);
     ASSERT_FALSE(b->isTurning);
   }
-  static float angle(const engine::Ref<engine::Image>& i) {
-    float z = i->transform().localEulerAngles().z;
-    return z > 180 ? z - 360 : z;
+  // The image's corners as drawn (x, y relative to the spine's middle), and whether it shows.
+  struct Drawn {
+    float x0, x1, y0, y1;
+    bool shown;
+  };
+  static Drawn drawn(const engine::Ref<engine::Image>& i) {
+    engine::Vec3 c[4];
+    i->transform().worldCorners(c);
+    Drawn d{c[0].x, c[0].x, c[0].y, c[0].y, i->object().activeInHierarchy()};
+    for (auto& p : c) {
+      d.x0 = std::min(d.x0, p.x), d.x1 = std::max(d.x1, p.x);
+      d.y0 = std::min(d.y0, p.y), d.y1 = std::max(d.y1, p.y);
+    }
+    return d;
+  }
+  // Every frame of a turn: the leaf stays inside the book (one of the halves, its full height),
+  // its front narrows towards the spine on its own half, then its back widens on the other half.
+  void watchTurn(book* b, bool left) {
+    const engine::Ref<engine::Image>& front = left ? b->leftTopCover_DisAppear : b->rightTopCover_DisAppear;
+    const engine::Ref<engine::Image>& back = left ? b->leftNextCover : b->rightNextCover;
+    const engine::Ref<engine::Image>& under = left ? b->leftBottomPage_Appear : b->rightBottomPage_Appear;
+    float spine = drawn(front).x1 - (left ? 0 : kW), top = drawn(front).y1, bottom = drawn(front).y0;
+    float side = left ? -1.0f : 1.0f, lastFront = kW + 1, lastBack = -1;
+    bool sawFront = false, sawBack = false;
+    while (b->isTurning) {
+      step(1);
+      if (!b->isTurning) break;
+      EXPECT_TRUE(drawn(under).shown);  // the next page shows under the leaf
+      for (const auto* leaf : {&front, &back}) {
+        Drawn d = drawn(*leaf);
+        if (!d.shown) continue;
+        EXPECT_GE(d.x0, spine - kW - 0.5f);
+        EXPECT_LE(d.x1, spine + kW + 0.5f);
+        EXPECT_NEAR(d.y0, bottom, 0.5f);
+        EXPECT_NEAR(d.y1, top, 0.5f);
+      }
+      Drawn f = drawn(front), k = drawn(back);
+      EXPECT_NE(f.shown, k.shown);
+      if (f.shown) {
+        EXPECT_FALSE(sawBack);
+        sawFront = true;
+        float width = f.x1 - f.x0;
+        EXPECT_LE(width, lastFront + 0.01f);
+        EXPECT_NEAR(side > 0 ? f.x0 : f.x1, spine, 0.5f);
+        lastFront = width;
+      } else {
+        sawBack = true;
+        float width = k.x1 - k.x0;
+        EXPECT_GE(width, lastBack - 0.01f);
+        EXPECT_NEAR(side > 0 ? k.x1 : k.x0, spine, 0.5f);
+        lastBack = width;
+      }
+    }
+    EXPECT_TRUE(sawFront);
+    EXPECT_TRUE(sawBack);
+  }
+  // At rest: the open spread flat on its halves, nothing under it or turning.
+  void expectRest(book* b) {
+    for (auto* i : {&b->leftTopCover_DisAppear, &b->rightTopCover_DisAppear}) {
+      Drawn d = drawn(*i);
+      EXPECT_TRUE(d.shown);
+      EXPECT_NEAR(d.x1 - d.x0, kW, 0.5f);
+    }
+    for (auto* i : {&b->leftBottomPage_Appear, &b->rightBottomPage_Appear, &b->leftNextCover, &b->rightNextCover,
+                    &b->leftPageShadow, &b->rightPageShadow})
+      EXPECT_FALSE((*i)->object().activeSelf());
   }
   engine::SceneObject* canvas = nullptr;
   std::vector<std::shared_ptr<engine::Sprite>> sprites;
 };
 
-TEST_F(BookTest, FourPagesTurnRightOnceAndBack) {
-  book* b = make(4, 0.1f);
+TEST_F(BookTest, FourPagesTurnRightOnceAndBackAsALeafAboutTheSpine) {
+  book* b = make(4, 0.25f);
   EXPECT_EQ(b->maxPages, 4);
   EXPECT_EQ(b->leftTopPage_DisAppear->sprite, sprites[0]);
   EXPECT_EQ(b->rightTopPage_DisAppear->sprite, sprites[1]);
@@ -60,6 +142,7 @@ TEST_F(BookTest, FourPagesTurnRightOnceAndBack) {
   EXPECT_EQ(b->rightBottomPage_Appear->sprite, sprites[3]);
   EXPECT_EQ(b->leftBottomPage_Appear->sprite, nullptr);
   EXPECT_EQ(b->leftNextPage->sprite, nullptr);
+  expectRest(b);
 
   b->PageTurning_Left();  // first spread: refused
   EXPECT_FALSE(b->isTurning);
@@ -67,38 +150,91 @@ TEST_F(BookTest, FourPagesTurnRightOnceAndBack) {
 
   b->PageTurning_Right();
   ASSERT_TRUE(b->isTurning);
-  step(3);
-  EXPECT_GT(angle(b->rightTopCover_DisAppear), 1.0f);  // the cover turns about the spine
   EXPECT_EQ(b->leftBottomPage_Appear->object().siblingIndex(), 0);
   EXPECT_EQ(b->leftTopCover_DisAppear->object().siblingIndex(), 1);
   EXPECT_EQ(b->leftNextCover->object().siblingIndex(), 2);
+  // Drawing order: the page under the leaf, its shadow, the leaf; the left page, the shadow the
+  // leaf casts on it, the leaf's back landing there.
+  auto order = [](std::initializer_list<const engine::Ref<engine::Image>*> images) {
+    int last = -1;
+    for (auto* i : images) {
+      EXPECT_GT((*i)->object().siblingIndex(), last);
+      last = (*i)->object().siblingIndex();
+    }
+  };
+  order({&b->rightBottomPage_Appear, &b->rightPageShadow, &b->rightTopCover_DisAppear});
+  order({&b->leftTopCover_DisAppear, &b->leftPageShadow, &b->rightNextCover});
   b->PageTurning_Right();  // presses during a turn change nothing
   b->PageTurning_Left();
   EXPECT_EQ(log_->count("第三步，开启协程"), 1u);
-  finish(b);
+  watchTurn(b, false);
   EXPECT_EQ(b->currentPages, 2);
   EXPECT_EQ(b->leftBottomPage_Appear->sprite, sprites[0]);
   EXPECT_EQ(b->leftNextPage->sprite, sprites[1]);
   EXPECT_EQ(b->leftTopPage_DisAppear->sprite, sprites[2]);
   EXPECT_EQ(b->rightTopPage_DisAppear->sprite, sprites[3]);
   EXPECT_EQ(b->rightNextPage->sprite, nullptr);
-  // Resting layout.
-  EXPECT_NEAR(angle(b->rightTopCover_DisAppear), 0, 1e-3);
-  EXPECT_NEAR(angle(b->leftNextCover), -90, 1e-3);
-  EXPECT_NEAR(std::abs(angle(b->rightNextPage)), 180, 1e-3);
-  EXPECT_NEAR(angle(b->rightPageShadow), 90, 1e-3);
-  EXPECT_EQ(b->leftTopPage_DisAppear->transform().anchoredPosition(), (engine::Vec2{400, -300}));
-  EXPECT_EQ(b->rightTopPage_DisAppear->transform().anchoredPosition(), (engine::Vec2{-400, -300}));
-  EXPECT_EQ(b->rightNextPage->transform().anchoredPosition(), (engine::Vec2{200, -600}));
-  EXPECT_EQ(b->rightPageShadow->transform().anchoredPosition(), (engine::Vec2{200, -300}));
-  EXPECT_EQ(b->leftPageShadow->transform().anchoredPosition(), (engine::Vec2{-200, -300}));
+  expectRest(b);
 
   b->PageTurning_Right();  // pages 4 and 5 do not exist
   EXPECT_FALSE(b->isTurning);
   b->PageTurning_Left();
-  finish(b);
+  ASSERT_TRUE(b->isTurning);
+  order({&b->leftBottomPage_Appear, &b->leftPageShadow, &b->leftTopCover_DisAppear});
+  order({&b->rightTopCover_DisAppear, &b->rightPageShadow, &b->leftNextCover});
+  watchTurn(b, true);
   EXPECT_EQ(b->currentPages, 0);
   EXPECT_EQ(b->leftTopPage_DisAppear->sprite, sprites[0]);
+  expectRest(b);
+}
+
+TEST_F(BookTest, ATurnLastsItsTurningTimeAtAnyFrameRate) {
+  struct Case {
+    float turningTime, frame;
+  } cases[] = {{0.5f, 1 / 60.0f}, {0.5f, 1 / 30.0f}, {1.0f, 1 / 60.0f}, {0.5f, 1 / 120.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.turningTime << " s at " << 1 / c.frame << " fps");
+    book* b = make(4, c.turningTime);
+    b->PageTurning_Right();
+    double begun = world().time().time();
+    while (b->isTurning && world().time().time() - begun < 5) world().step(c.frame);
+    double took = world().time().time() - begun;
+    EXPECT_GE(took, c.turningTime - 1e-4);
+    EXPECT_LE(took, c.turningTime + c.frame + 0.011);
+    EXPECT_EQ(b->currentPages, 2);
+    world().destroy(&b->object());
+    step(1);
+    sprites.clear();
+  }
+}
+
+TEST_F(BookTest, HiddenDuringATurnTheBookRestsAndOpensAgainOnItsFirstSpread) {
+  for (int frames : {0, 3, 20}) {
+    SCOPED_TRACE(frames);
+    book* b = make(8, 0.5f);
+    b->PageTurning_Right();
+    ASSERT_TRUE(b->isTurning);
+    step(frames);
+    b->object().setActive(false);
+    step(2);
+    EXPECT_FALSE(b->isTurning);
+    b->object().setActive(true);
+    step(1);
+    EXPECT_FALSE(b->isTurning);
+    EXPECT_EQ(b->currentPages, 0);
+    EXPECT_EQ(b->leftTopPage_DisAppear->sprite, sprites[0]);
+    expectRest(b);
+    for (int expected : {2, 4}) {  // later turns are not refused
+      b->PageTurning_Right();
+      ASSERT_TRUE(b->isTurning);
+      finish(b);
+      EXPECT_EQ(b->currentPages, expected);
+    }
+    expectRest(b);
+    world().destroy(&b->object());
+    step(1);
+    sprites.clear();
+  }
 }
 
 TEST_F(BookTest, NoPagesShowsEmptySpreadAndRefusesBothTurns) {
