@@ -1,8 +1,10 @@
 #include "progress/PlayNum.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "frame/globalData.h"
 #include "engine/core/World.h"
@@ -15,6 +17,7 @@
 #include "net/httpRequest.h"
 #include "net/mySdk.h"
 #include "progress/MyRoad.h"
+#include "progress/PlayerRecordStore.h"
 #include "progress/TipNum.h"
 
 namespace pinyin {
@@ -22,6 +25,14 @@ namespace pinyin {
 std::string PlayNum::formatDay(int year, int month, int day) {
   return std::to_string(year) + "年" + std::to_string(month) + "月" + std::to_string(day) + "日";
 }
+
+namespace {
+std::string seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", s);
+  return text;
+}
+}  // namespace
 
 void PlayNum::start() {
   scenesName.clear();
@@ -36,7 +47,70 @@ void PlayNum::start() {
   world().dontDestroyOnLoad(&object());
   InitializePlayerDaTa();
   Setplayerdata();
+  PlayerRecordStore kept(world().store());
+  guest_ = kept.guest().value_or("");
+  if (signedIn()) {
+    if (auto own = kept.user(world().store().getString("openid"))) {
+      if (restore(own->progress))
+        unsent_ = own->unsent;
+      else
+        engine::Log::error("kept player record unreadable: starting from the default record");
+    }
+  } else if (!guest_.empty() && !restore(guest_)) {
+    engine::Log::error("kept guest record unreadable: starting from the default record");
+  }
   PlayerGetload();
+}
+
+bool PlayNum::restore(const std::string& progress) {
+  auto entries = MyRoad::strigTodictionary(progress, "&", '_');
+  if (!entries) return false;
+  auto before = playerdata;
+  for (auto& [k, v] : *entries) playerdata[k] = v;
+  if (newlayDaTa()) return true;
+  playerdata = before;
+  return false;
+}
+
+void PlayNum::writeFields(const PlayNum& from, std::map<std::string, std::string>& to) {
+  auto b = [](bool v) { return std::string(v ? "True" : "False"); };
+  MyRoad::LayDictionary(to, "PlayeDay", from.PlayeDay);
+  MyRoad::LayDictionary(to, "PlayNnm", std::to_string(from.PlayNnm));
+  MyRoad::LayDictionary(to, "alreadyPlayscName", from.alreadyPlayscName);
+  MyRoad::LayDictionary(to, "canNnm", std::to_string(from.canNnm));
+  MyRoad::LayDictionary(to, "iscanNnm", b(from.iscanNnm));
+  MyRoad::LayDictionary(to, "isalreadyPlayscName", b(from.isalreadyPlayscName));
+  MyRoad::LayDictionary(to, "CuowuNum", std::to_string(from.CuowuNum));
+  MyRoad::LayDictionary(to, "CuowuZi", from.CuowuZi);
+}
+
+std::string PlayNum::fieldsText() const {
+  std::map<std::string, std::string> fields;
+  writeFields(*this, fields);
+  return MyRoad::dictionaryTostring(fields, "&", "_");
+}
+
+void PlayNum::keep() {
+  PlayerRecordStore kept(world().store());
+  std::string text = fieldsText();
+  if (signedIn()) {
+    kept.saveUser(world().store().getString("openid"), {text, unsent_});
+  } else {
+    guest_ = text;
+    kept.saveGuest(text);
+  }
+}
+
+bool PlayNum::addPlayed(const std::string& played) {
+  static const std::regex scene("[0-9]+[^0-9]+");
+  bool added = false;
+  for (auto it = std::sregex_iterator(played.begin(), played.end(), scene); it != std::sregex_iterator(); ++it) {
+    if (alreadyPlayscName.find(it->str()) != std::string::npos) continue;
+    alreadyPlayscName += it->str();
+    added = true;
+  }
+  if (added) MyRoad::LayDictionary(playerdata, "alreadyPlayscName", alreadyPlayscName);
+  return added;
 }
 
 void PlayNum::InitializePlayerDaTa() {
@@ -51,17 +125,7 @@ void PlayNum::InitializePlayerDaTa() {
   playerdata.clear();
 }
 
-void PlayNum::Setplayerdata() {
-  auto b = [](bool v) { return std::string(v ? "True" : "False"); };
-  MyRoad::LayDictionary(playerdata, "PlayeDay", PlayeDay);
-  MyRoad::LayDictionary(playerdata, "PlayNnm", std::to_string(PlayNnm));
-  MyRoad::LayDictionary(playerdata, "alreadyPlayscName", alreadyPlayscName);
-  MyRoad::LayDictionary(playerdata, "canNnm", std::to_string(canNnm));
-  MyRoad::LayDictionary(playerdata, "iscanNnm", b(iscanNnm));
-  MyRoad::LayDictionary(playerdata, "isalreadyPlayscName", b(isalreadyPlayscName));
-  MyRoad::LayDictionary(playerdata, "CuowuNum", std::to_string(CuowuNum));
-  MyRoad::LayDictionary(playerdata, "CuowuZi", CuowuZi);
-}
+void PlayNum::Setplayerdata() { writeFields(*this, playerdata); }
 
 std::string PlayNum::progressText() const { return MyRoad::dictionaryTostring(playerdata, "&", "_"); }
 
@@ -107,9 +171,12 @@ void PlayNum::AddPlayNnm(std::string scName) {
       alreadyPlayscName += scName;
       MyRoad::LayDictionary(playerdata, "alreadyPlayscName", alreadyPlayscName);
     }
+    unsent_ = true;
+    keep();
     PlayerUpload();
   } else if (alreadyPlayscName.find(scName) == std::string::npos) {
     alreadyPlayscName += scName;
+    keep();
   }
 }
 
@@ -121,7 +188,11 @@ void PlayNum::changeSetting(int cannnm, bool iscannnm, bool isalreadyPlayscname)
     MyRoad::LayDictionary(playerdata, "canNnm", std::to_string(canNnm));
     MyRoad::LayDictionary(playerdata, "iscanNnm", iscanNnm ? "True" : "False");
     MyRoad::LayDictionary(playerdata, "isalreadyPlayscName", isalreadyPlayscName ? "True" : "False");
+    unsent_ = true;
+    keep();
     PlayerUpload();
+  } else {
+    keep();
   }
 }
 
@@ -131,7 +202,11 @@ void PlayNum::AddShizipinduData(int cuowuNum, std::string cuowuZi) {
   if (signedIn()) {
     MyRoad::LayDictionary(playerdata, "CuowuNum", std::to_string(CuowuNum));
     MyRoad::LayDictionary(playerdata, "CuowuZi", CuowuZi);
+    unsent_ = true;
+    keep();
     PlayerUpload();
+  } else {
+    keep();
   }
 }
 
@@ -141,11 +216,18 @@ void PlayNum::resetSession() {
   uploading_ = false;
   dirty_ = false;
   loaded_ = false;
+  unsent_ = false;
+  uploadRetry_.reset();
+  downloadRetry_.reset();
   InitializePlayerDaTa();
   Setplayerdata();
 }
 
-void PlayNum::signedOut() { resetSession(); }
+void PlayNum::signedOut() {
+  resetSession();
+  // The store was wiped with the account: the guest's own record comes back, on the device too.
+  if (!guest_.empty() && restore(guest_)) PlayerRecordStore(world().store()).saveGuest(guest_);
+}
 
 void PlayNum::beginSignIn() { resetSession(); }
 
@@ -182,7 +264,19 @@ engine::Routine PlayNum::UpdatePlayedScenseList() {
     r.headers.emplace_back("Content-Type", "application/json");
     r.body = PlayerDaTa();
     auto reply = co_await httpRequest::call(world(), std::move(r), "player数据上传失败=========");
-    if (reply.ok) engine::Log::info("player数据上传成功=========");
+    if (reply.ok) {
+      engine::Log::info("player数据上传成功=========");
+      uploadRetry_.reset();
+      if (!dirty_) {  // nothing changed while it was on its way: the server holds the record
+        unsent_ = false;
+        keep();
+      }
+    } else {
+      double wait = uploadRetry_.next();
+      engine::Log::warning("player record upload failed: retry in " + seconds(wait) + " s");
+      co_await engine::realSeconds(wait);
+      dirty_ = true;
+    }
   } while (dirty_ && loaded_);
 }
 
@@ -197,11 +291,19 @@ void PlayNum::PlayerGetload() {
 }
 
 engine::Routine PlayNum::getPlayedScenseList(std::string openid) {
-  engine::HttpRequest r;
-  r.url = api::getGaUserProgressByOpenid(openid);
-  auto reply = co_await httpRequest::call(world(), std::move(r), "error: update played scenses error!",
-                                          httpRequest::FailLog::Error);
-  if (!reply.ok) co_return;
+  httpRequest::Reply reply;
+  for (;;) {
+    engine::HttpRequest r;
+    r.url = api::getGaUserProgressByOpenid(openid);
+    reply = co_await httpRequest::call(world(), std::move(r), "error: update played scenses error!",
+                                       httpRequest::FailLog::Error);
+    if (reply.ok) break;
+    // Changes made meanwhile stay on the device and go up once this download is in.
+    double wait = downloadRetry_.next();
+    engine::Log::warning("player record download failed: retry in " + seconds(wait) + " s");
+    co_await engine::realSeconds(wait);
+  }
+  downloadRetry_.reset();
   if (world().store().getString("openid") != openid) {
     engine::Log::warning("玩家数据下载的用户已不是当前用户，丢弃");
     co_return;
@@ -211,6 +313,8 @@ engine::Routine PlayNum::getPlayedScenseList(std::string openid) {
     engine::Log::info("玩家数据msg为空，重新上传新数据===============");
     PlayeDay = toDay;
     loaded_ = true;
+    unsent_ = true;
+    keep();
     PlayerUpload();
     co_return;
   }
@@ -219,6 +323,7 @@ engine::Routine PlayNum::getPlayedScenseList(std::string openid) {
 }
 
 void PlayNum::applyDownload(const std::string& reply) {
+  const std::string local = alreadyPlayscName;
   bool ok = false;
   if (auto members = MyRoad::strigTodictionary(reply, ":", ',')) {
     auto it = members->find("\"progress\"");
@@ -241,7 +346,11 @@ void PlayNum::applyDownload(const std::string& reply) {
     InitializePlayerDaTa();
     Setplayerdata();
   }
+  // The server's values win, but no lesson the child finished on this device is dropped.
+  if (addPlayed(local)) unsent_ = true;
   loaded_ = true;
+  keep();
+  if (unsent_) PlayerUpload();
   if (auto* tips = TipNum::instance.get())
     if (world().activeScene()) tips->tipRenew(world().activeScene()->name());
 }

@@ -28,6 +28,15 @@ class AppFixture : public ::testing::Test {
                ("pinyin-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
+    makeApp();
+  }
+  // A restart: a new app on the same data folder, the old one gone first as after a kill.
+  void reopen() {
+    log_.reset();
+    app_.reset();
+    makeApp();
+  }
+  void makeApp() {
     AppOptions o;
     o.dataDir = dataDir_;
     // Nothing listens here: a developer's running server never answers a test by accident.
