@@ -15,9 +15,21 @@ void registerGamesTypes(engine::TypeRegistry& r) {
   r.add<practiceBtnClick, mapBtnClick>("practiceBtnClick").method("openPractice", &practiceBtnClick::openPractice);
   r.add<pindu_text>("pindu_text");
   r.add<pindu::pindu_zimu>("pindu.pindu_zimu").field("move", &pindu::pindu_zimu::move);
-  r.add<pindu::pindu_ShengDiao>("pindu.pindu_ShengDiao")
-      .field("text", &pindu::pindu_ShengDiao::text)
-      .method("OnMouseDown", &pindu::pindu_ShengDiao::onMouseDown);
+  using Table = std::vector<std::string>;
+  using pindu::pindu_ShengDiao;
+  r.add<pindu_ShengDiao>("pindu.pindu_ShengDiao")
+      .field("text", &pindu_ShengDiao::text)
+      .field<Table>("DanYunMu", &pindu_ShengDiao::DanYunMu)
+      .field<Table>("DanYunMu_ShengDiao1", &pindu_ShengDiao::DanYunMu_ShengDiao1)
+      .field<Table>("DanYunMu_ShengDiao2", &pindu_ShengDiao::DanYunMu_ShengDiao2)
+      .field<Table>("DanYunMu_ShengDiao3", &pindu_ShengDiao::DanYunMu_ShengDiao3)
+      .field<Table>("DanYunMu_ShengDiao4", &pindu_ShengDiao::DanYunMu_ShengDiao4)
+      .field<Table>("ShuangYunMu", &pindu_ShengDiao::ShuangYunMu)
+      .field<Table>("ShuangYunMu_ShengDiao1", &pindu_ShengDiao::ShuangYunMu_ShengDiao1)
+      .field<Table>("ShuangYunMu_ShengDiao2", &pindu_ShengDiao::ShuangYunMu_ShengDiao2)
+      .field<Table>("ShuangYunMu_ShengDiao3", &pindu_ShengDiao::ShuangYunMu_ShengDiao3)
+      .field<Table>("ShuangYunMu_ShengDiao4", &pindu_ShengDiao::ShuangYunMu_ShengDiao4)
+      .method("OnMouseDown", &pindu_ShengDiao::onMouseDown);
   r.add<pindu::pindu_yes>("pindu.pindu_yes")
       .field("Zi", &pindu::pindu_yes::Zi)
       .field("ZiMu", &pindu::pindu_yes::ZiMu)

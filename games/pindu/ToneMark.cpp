@@ -1,28 +1,12 @@
 #include "games/pindu/ToneMark.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace pinyin::pindu {
 
 namespace {
-
-// Single finals in pass order, then each tone's forms at the same index.
-constexpr std::array<const char*, 6> kDanYunMu = {"a", "e", "i", "u", "o", "ü"};
-constexpr std::array<std::array<const char*, 6>, 4> kDanYunMuToned = {{
-    {"ā", "ē", "ī", "ū", "ō", "ǖ"},
-    {"á", "é", "í", "ú", "ó", "ǘ"},
-    {"ǎ", "ě", "ǐ", "ǔ", "ǒ", "ǚ"},
-    {"à", "è", "ì", "ù", "ò", "ǜ"},
-}};
-
-constexpr std::array<const char*, 17> kShuangYunMu = {"ai", "ei", "ui", "ao", "iu", "ie", "ou", "ong", "er",
-                                                      "an", "en", "in", "un", "ün", "üe", "ua", "uo"};
-constexpr std::array<std::array<const char*, 17>, 4> kShuangYunMuToned = {{
-    {"āi", "ēi", "uī", "āo", "iū", "iē", "ōu", "ōng", "ēr", "ān", "ēn", "īn", "ūn", "ǖn", "üē", "uā", "uō"},
-    {"ái", "éi", "uí", "áo", "iú", "ié", "óu", "óng", "ér", "án", "én", "ín", "ún", "ǘn", "üé", "uá", "uó"},
-    {"ǎi", "ěi", "uǐ", "ǎo", "iǔ", "iě", "ǒu", "ǒng", "ěr", "ǎn", "ěn", "ǐn", "ǔn", "ǚn", "üě", "uǎ", "uǒ"},
-    {"ài", "èi", "uì", "ào", "iù", "iè", "òu", "òng", "èr", "àn", "èn", "ìn", "ùn", "ǜn", "üè", "uà", "uò"},
-}};
 
 // ü after j, q, x or y is written u: the single final, "ün" and "üe".
 constexpr std::array<const char*, 4> kJqxyU = {"ū", "ú", "ǔ", "ù"};
@@ -50,13 +34,41 @@ std::string replaceAll(std::string_view s, std::string_view from, std::string_vi
 
 }  // namespace
 
-std::optional<ToneMarkResult> toneMark(std::string_view letters, int tone) {
+const std::vector<std::string>& ToneTables::danToned(int tone) const {
+  switch (tone) {
+    case 1:
+      return DanYunMu_ShengDiao1;
+    case 2:
+      return DanYunMu_ShengDiao2;
+    case 3:
+      return DanYunMu_ShengDiao3;
+    default:
+      return DanYunMu_ShengDiao4;
+  }
+}
+
+const std::vector<std::string>& ToneTables::shuangToned(int tone) const {
+  switch (tone) {
+    case 1:
+      return ShuangYunMu_ShengDiao1;
+    case 2:
+      return ShuangYunMu_ShengDiao2;
+    case 3:
+      return ShuangYunMu_ShengDiao3;
+    default:
+      return ShuangYunMu_ShengDiao4;
+  }
+}
+
+std::optional<ToneMarkResult> toneMark(std::string_view letters, int tone, const ToneTables& tables) {
   if (tone < 1 || tone > 4) return std::nullopt;
   const size_t t = static_cast<size_t>(tone - 1);
+  const auto& shuangToned = tables.shuangToned(tone);
+  const auto& danToned = tables.danToned(tone);
   std::string s(letters);
-  for (size_t i = 0; i < kShuangYunMu.size(); ++i) {
-    std::string_view match = kShuangYunMu[i];
-    if (!contains(s, match)) continue;
+  for (size_t i = 0; i < tables.ShuangYunMu.size() && i < shuangToned.size(); ++i) {
+    std::string_view match = tables.ShuangYunMu[i];
+    if (match.empty() || !contains(s, match)) continue;
     if (contains(s, "ü") && hasJqxy(s)) s = replaceAll(s, "ü", "u");
     ToneMarkResult r;
     if (match == "ün" && hasJqxy(s))
@@ -64,19 +76,19 @@ std::optional<ToneMarkResult> toneMark(std::string_view letters, int tone) {
     else if (match == "üe" && hasJqxy(s))
       r.label = replaceAll(s, "ue", kJqxyUe[t]);
     else
-      r.label = replaceAll(s, match, kShuangYunMuToned[t][i]);
+      r.label = replaceAll(s, match, shuangToned[i]);
     r.letters = std::move(s);
     r.multiLetter = true;
     return r;
   }
-  for (size_t i = 0; i < kDanYunMu.size(); ++i) {
-    std::string_view match = kDanYunMu[i];
-    if (!contains(s, match)) continue;
+  for (size_t i = 0; i < tables.DanYunMu.size() && i < danToned.size(); ++i) {
+    std::string_view match = tables.DanYunMu[i];
+    if (match.empty() || !contains(s, match)) continue;
     ToneMarkResult r;
     if (match == "ü" && hasJqxy(s))
       r.label = replaceAll(s, "ü", kJqxyU[t]);
     else
-      r.label = replaceAll(s, match, kDanYunMuToned[t][i]);
+      r.label = replaceAll(s, match, danToned[i]);
     r.letters = std::move(s);
     return r;
   }

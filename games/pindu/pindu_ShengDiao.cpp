@@ -19,7 +19,7 @@ void pindu_ShengDiao::onMouseDown() {
   if (!label || label->text.empty()) return;
   auto* box = pindu_text::_text.get();
   if (box && box->shengdiao == ShengDiao) return;
-  auto r = toneMark(pindu_text::storedLetters(), tone);
+  auto r = toneMark(pindu_text::storedLetters(), tone, *this);
   if (!r) return;
   engine::Log::info(r->multiLetter ? "判断为双韵母" : "判断为单韵母");
   if (box) {

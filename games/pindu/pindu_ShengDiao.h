@@ -1,14 +1,16 @@
 #pragma once
-// A tone button ("shengdiao1" .. "shengdiao4"): marks the stored letters and shows them.
+// A tone button ("shengdiao1" .. "shengdiao4"): marks the stored letters and shows them, by its
+// own tone tables (ToneTables: DanYunMu, DanYunMu_ShengDiao1 … ShuangYunMu_ShengDiao4).
 #include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ColliderMouse.h"
 #include "engine/ui/Widgets.h"
+#include "games/pindu/ToneMark.h"
 
 namespace pinyin::pindu {
 
-class pindu_ShengDiao : public engine::Component, public engine::ColliderMouseHandler {
+class pindu_ShengDiao : public engine::Component, public engine::ColliderMouseHandler, public ToneTables {
  public:
   std::string ShengDiao;
   engine::Ref<engine::Text> text;

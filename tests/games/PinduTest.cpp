@@ -132,6 +132,36 @@ TEST_F(PinduTest, ToneButtonsMarkTheStoredLetters) {
   EXPECT_EQ(box->shengdiao, "");
 }
 
+TEST_F(PinduTest, TheToneTablesAreTheButtonsOwnFields) {
+  const engine::TypeInfo* info = world().registry().find("pindu.pindu_ShengDiao");
+  ASSERT_TRUE(info);
+  std::set<std::string> fields;
+  for (auto& f : info->fields) fields.insert(f.name);
+  for (const char* base : {"DanYunMu", "ShuangYunMu"}) {
+    EXPECT_TRUE(fields.count(base)) << base;
+    for (int t = 1; t <= 4; ++t) EXPECT_TRUE(fields.count(std::string(base) + "_ShengDiao" + std::to_string(t)));
+  }
+  auto* button = find(round(0) + "/shengdiao1")->getComponent<pindu::pindu_ShengDiao>();
+  EXPECT_EQ(button->DanYunMu, (std::vector<std::string>{"a", "e", "i", "u", "o", "ü"}));
+  EXPECT_EQ(button->ShuangYunMu.size(), 17u);
+  EXPECT_EQ(button->ShuangYunMu_ShengDiao1.at(13), "ǖn");
+
+  // The button marks by its own tables; one too short for an entry passes that entry over.
+  auto* box = pindu_text::_text.get();
+  ASSERT_TRUE(box);
+  auto mark = [&](const char* letters) {
+    box->text = letters;
+    box->shengdiao.clear();
+    label(0)->text = letters;
+    tone(0, 1);
+    return label(0)->text;
+  };
+  button->ShuangYunMu_ShengDiao1[0] = "aī";
+  EXPECT_EQ(mark("bai"), "baī");
+  button->ShuangYunMu_ShengDiao1.resize(3);
+  EXPECT_EQ(mark("bao"), "bāo");  // "ao" has no toned form here: the single-final pass marks the a
+}
+
 TEST_F(PinduTest, TargetsAreNamedByTheRuleAndCarryTheirSounds) {
   for (int r = 0; find(round(r)); ++r) {
     auto* zi = find(round(r) + "/Zi");
