@@ -72,11 +72,12 @@ void removeLeftovers(const std::string& pkg, const std::string& ver) {
   std::error_code ec;
   fs::path dir = fs::path(pkg).parent_path();
   std::string pkgTmp = fs::path(pkg).filename().string() + ".tmp-",
-              verTmp = fs::path(ver).filename().string() + ".tmp-";
+              verTmp = fs::path(ver).filename().string() + ".tmp-",
+              partVerTmp = fs::path(pkg).filename().string() + ".partver.tmp-";
   std::vector<fs::path> gone;
   for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::string n = it->path().filename().string();
-    if (n.starts_with(pkgTmp) || n.starts_with(verTmp)) gone.push_back(it->path());
+    if (n.starts_with(pkgTmp) || n.starts_with(verTmp) || n.starts_with(partVerTmp)) gone.push_back(it->path());
   }
   for (auto& f : gone) fs::remove_all(f, ec);
 }

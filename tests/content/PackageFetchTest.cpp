@@ -195,6 +195,7 @@ TEST_F(PackageFetchTest, DigestsAndJunkVersionFiles) {
     engine::files::writeAtomic(pkg() + ".part", std::string(3000, 'p'));
     engine::files::writeAtomic(ver() + ".tmp-1-2", std::string("version=9"));
     engine::files::writeAtomic(pkg() + ".tmp-3-4", std::string("x"));
+    engine::files::writeAtomic(pkg() + ".partver.tmp-5-6", std::string("version=9"));
     int packageRequests = 0;
     server.onRequest([&](const TestServer::Request& r) -> TestServer::Reply {
       if (r.path == "/res/24zhVer.conf") return {200, c.hostVer, "text/plain"};
@@ -209,7 +210,7 @@ TEST_F(PackageFetchTest, DigestsAndJunkVersionFiles) {
       EXPECT_TRUE(engine::files::readText(pkg()) == body);
       EXPECT_TRUE(packageVerified(world(), "24zh"));
     }
-    for (auto* left : {".part", ".tmp-3-4"}) EXPECT_FALSE(engine::files::exists(pkg() + left)) << left;
+    for (auto* left : {".part", ".tmp-3-4", ".partver.tmp-5-6"}) EXPECT_FALSE(engine::files::exists(pkg() + left)) << left;
     EXPECT_FALSE(engine::files::exists(ver() + ".tmp-1-2"));
   }
 }
