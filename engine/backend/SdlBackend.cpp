@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "engine/backend/RendererChoice.h"
 #include "engine/core/Transform.h"
@@ -62,10 +64,9 @@ struct SdlBackend::Impl {
     // Start over after a stall rather than racing to catch up.
     if (nextFrame == 0 || now > nextFrame + frequency / 4) nextFrame = now;
     nextFrame += period;
-    while ((now = SDL_GetPerformanceCounter()) < nextFrame) {
-      Uint64 ms = (nextFrame - now) * 1000 / frequency;
-      SDL_Delay(ms > 2 ? static_cast<Uint32>(ms - 1) : 0);
-    }
+    // One sleep to the deadline (again only if woken early), never a spin of zero-length delays.
+    while ((now = SDL_GetPerformanceCounter()) < nextFrame)
+      std::this_thread::sleep_for(std::chrono::nanoseconds((nextFrame - now) * 1000000000ull / frequency));
   }
 };
 
