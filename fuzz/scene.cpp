@@ -3,14 +3,15 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/ContentJson.h"
 #include "engine/resources/SceneSources.h"
 #include "FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto& world = fuzz::world();
-  auto j = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (j.is_discarded()) return 0;
-  world.sceneSources().add("fuzz", engine::SceneSource{std::move(j), nullptr, "fuzz.json"});
+  auto j = engine::parseContentJson(std::span<const uint8_t>(data, size));
+  if (!j) return 0;
+  world.sceneSources().add("fuzz", engine::SceneSource{std::move(*j), nullptr, "fuzz.json"});
   world.loadScene("fuzz");
   world.step(1.0f / 64);
   world.step(1.0f / 64);

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "engine/platform/ContentLimits.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Template.h"
@@ -135,10 +136,28 @@ void loadCurve(ClipCurve& c, const nlohmann::json& j, LoadContext& ctx) {
   }
   c.curve.prepare(given);
 }
+
+// Keys, sprite swaps and events of a clip, counted before any is read.
+uint64_t countKeys(const nlohmann::json& j) {
+  uint64_t n = 0;
+  auto add = [&n](const nlohmann::json& obj, const char* member) {
+    if (auto it = obj.find(member); it != obj.end() && it->is_array()) n += it->size();
+  };
+  if (auto it = j.find("curves"); it != j.end() && it->is_array())
+    for (auto& c : *it)
+      if (c.is_object()) {
+        add(c, "keys");
+        add(c, "sprites");
+      }
+  add(j, "events");
+  return n;
+}
 }  // namespace
 
 void AnimationClip::loadJson(const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_object()) throw std::runtime_error("animation clip must be an object");
+  if (countKeys(j) > limits::kClipKeys)
+    throw std::runtime_error("animation clip has more than " + std::to_string(limits::kClipKeys) + " keys");
   curves.clear();
   events.clear();
   double last = 0;

@@ -89,7 +89,8 @@ class AnimationClip {
   std::vector<AnimationEvent> events;
   std::shared_ptr<const Asset> source;  // the resource it was read from, kept while the clip lives
 
-  // Reads the shape documented above.
+  // Reads the shape documented above; throws for more than limits::kClipKeys keys, sprite swaps
+  // and events together, before reading any.
   void loadJson(const nlohmann::json& j, LoadContext& ctx);
   // Parses a property name; false when it is not one of the forms above.
   static bool parseProperty(std::string_view name, ClipCurve& out);

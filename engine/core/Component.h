@@ -97,6 +97,7 @@ class Component : public Tracked {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  size_t slot_ = 0;  // index in the world's component list while registered
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/World.h"
+#include "engine/platform/ContentLimits.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -108,6 +109,7 @@ AssetPtr SceneBuilder::loadAsset(const std::string& path) {
 std::vector<std::unique_ptr<SceneObject>> SceneBuilder::buildScene(const nlohmann::json& scene) {
   std::vector<std::unique_ptr<SceneObject>> out;
   error_.clear();
+  objects_ = 0;
   auto& scope = *scopes_.emplace_back(std::make_unique<Scope>());
   scope.builder = this;
   try {
@@ -137,6 +139,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneBuilder::buildScene(const nlohman
 
 std::unique_ptr<SceneObject> SceneBuilder::buildTemplate(const Template& t) {
   error_.clear();
+  objects_ = 0;
   auto& scope = *scopes_.emplace_back(std::make_unique<Scope>());
   scope.builder = this;
   scope.templateScope = true;
@@ -185,6 +188,8 @@ std::unique_ptr<SceneObject> SceneBuilder::buildNode(const nlohmann::json& node,
   } else {
     std::string name = "GameObject";
     if (const nlohmann::json* n = member(node, "name")) name = text(*n, file_, where + ".name");
+    if (++objects_ > limits::kSceneObjects)
+      bad(file_, where, "more than " + std::to_string(limits::kSceneObjects) + " objects");
     obj = std::make_unique<SceneObject>(world_, name);
   }
   obj->parent_ = parent;

@@ -10,7 +10,8 @@
 // Data of the wrong shape (a scene that is not an object, a "name" or "template" that is not text,
 // a component that is not an object...) or an asset that does not decode fails the whole build:
 // nothing is returned and error() names the file and the member. Nothing is thrown. A field value
-// of the wrong type or an unknown component type is only logged.
+// of the wrong type or an unknown component type is only logged. A build stops at
+// limits::kSceneObjects objects, templates counted as they expand.
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -53,6 +54,7 @@ class SceneBuilder {
   AssetResolver assets_;
   std::string file_;  // the file being built, for messages
   std::string error_;
+  int objects_ = 0;  // built by the current build, templates included (limits::kSceneObjects)
   std::vector<std::unique_ptr<Scope>> scopes_;
 };
 

@@ -111,7 +111,9 @@ void World::adoptRoot(Scene& scene, std::unique_ptr<SceneObject> obj) {
 
 std::unique_ptr<SceneObject> World::detach(SceneObject* o) {
   auto& list = o->parent_ ? o->parent_->children_ : (o->scene_ ? o->scene_->roots_ : o->children_);
-  for (auto it = list.begin(); it != list.end(); ++it) {
+  // From the back: a scene is torn down last object first, so each is found at once.
+  for (auto it = list.end(); it != list.begin();) {
+    --it;
     if (it->get() == o) {
       auto self = std::move(*it);
       list.erase(it);
@@ -126,6 +128,7 @@ std::unique_ptr<SceneObject> World::detach(SceneObject* o) {
 
 void World::registerComponent(Component* c) {
   if (!c->type_) c->type_ = registry_.find(typeid(*c));
+  c->slot_ = components_.size();
   components_.push_back(c);
   if (c->object_->activeInHierarchy()) activateComponent(c);
 }
@@ -269,9 +272,8 @@ void World::destroyComponentNow(Component* c) {
   deactivateComponent(c);
   if (c->awoken_) guard(c->typeName() + ".onDestroy", [c] { c->onDestroy(); });
   c->destroyed_ = true;
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) {
-    *it = nullptr;
+  if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+    components_[c->slot_] = nullptr;
     componentsDirty_ = true;
   }
 }
@@ -621,6 +623,7 @@ void World::step(float dt) {
   }
   if (componentsDirty_) {
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     componentsDirty_ = false;
   }
   inStep_ = false;

@@ -73,7 +73,7 @@ int64_t ZipArchive::locate(std::string_view name) const {
 
 bool ZipArchive::has(std::string_view name) const { return locate(name) >= 0; }
 
-std::optional<std::vector<uint8_t>> ZipArchive::read(std::string_view name) const {
+std::optional<std::vector<uint8_t>> ZipArchive::read(std::string_view name, uint64_t maxBytes) const {
   zip_int64_t index = locate(name);
   if (index < 0) return std::nullopt;
   auto at = static_cast<zip_uint64_t>(index);
@@ -84,8 +84,9 @@ std::optional<std::vector<uint8_t>> ZipArchive::read(std::string_view name) cons
     return std::nullopt;
   }
   // The directory's size is only a claim: it bounds the read, the bytes inflated are counted.
-  if (st.size > limits::kEntryBytes) {
-    Log::warning("zip: " + std::string(name) + " is larger than " + std::to_string(limits::kEntryBytes) + " bytes");
+  const uint64_t limit = std::min<uint64_t>(maxBytes, limits::kEntryBytes);
+  if (st.size > limit) {
+    Log::warning("zip: " + std::string(name) + " is larger than " + std::to_string(limit) + " bytes");
     return std::nullopt;
   }
   zip_file_t* f = zip_fopen_index(archive_, at, 0);

@@ -30,8 +30,8 @@ class ZipArchive {
   // File entries in archive order; folders and unsafe names are left out.
   std::vector<std::string> entries() const;
   bool has(std::string_view name) const;
-  // None when missing, damaged, or over the limits.
-  std::optional<std::vector<uint8_t>> read(std::string_view name) const;
+  // None when missing, damaged, or over the limits (maxBytes: a lower one for this entry).
+  std::optional<std::vector<uint8_t>> read(std::string_view name, uint64_t maxBytes = UINT64_MAX) const;
   uint64_t bytesInflated() const { return inflated_; }
 
  private:

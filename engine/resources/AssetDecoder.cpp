@@ -6,8 +6,10 @@
 #include "engine/media/AudioInfo.h"
 #include "engine/media/PixelImage.h"
 #include "engine/media/SvgImage.h"
+#include "engine/platform/ContentLimits.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/resources/ContentJson.h"
 #include "engine/resources/Template.h"
 #include "engine/video/VideoClip.h"
 
@@ -33,8 +35,10 @@ AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<
   std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
   AssetPtr out;
   if (ext == "clip.json") {
-    auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (j.is_discarded()) return bad("not JSON");
+    std::string why;
+    auto parsed = parseContentJson(bytes, &why);
+    if (!parsed) return bad(why);
+    nlohmann::json& j = *parsed;
     if (!j.is_object()) return bad("not an object");
     auto length = j.find("length");
     if (length == j.end() || !length->is_number() || !(length->get<double>() >= 0)) return bad("length: not a number");
@@ -49,8 +53,10 @@ AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<
     }
     if (!out) return bad("not a video clip");
   } else if (ext == "json") {
-    auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (j.is_discarded()) return bad("not JSON");
+    std::string why;
+    auto parsed = parseContentJson(bytes, &why);
+    if (!parsed) return bad(why);
+    nlohmann::json& j = *parsed;
     if (!j.is_object()) return bad("not an object");
     auto t = std::make_shared<Template>();
     t->root = std::move(j);
@@ -75,7 +81,12 @@ AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<
     if (!len) return bad("not a sound");
     auto clip = std::make_shared<AudioClip>();
     clip->length = *len;
-    clip->bytes.assign(bytes.begin(), bytes.end());
+    // The mixer decodes a sound whole: a longer one keeps its length and plays silent.
+    if (*len <= limits::kSoundSeconds)
+      clip->bytes.assign(bytes.begin(), bytes.end());
+    else
+      Log::warning("sound longer than " + std::to_string(static_cast<int>(limits::kSoundSeconds)) +
+                   " s not played: " + path + "." + ext);
     out = clip;
   } else if (ext == "webm" || ext == "mp4") {
     out = decodeVideoFile(bytes, path);

@@ -11,7 +11,8 @@ namespace engine {
 
 // ext without the dot: "json" (template), "clip.json" (length-only clip), "svg" (sprite drawn
 // sharp at any size; its rect is the picture's natural size), "png"/"jpg" (sprite), "wav"/"ogg"
-// (clip), "txt" (text), "webm"/"mp4" (video clip). Returns null when the bytes do not decode,
+// (clip; one over limits::kSoundSeconds keeps its length without its bytes, so it plays silent),
+// "txt" (text), "webm"/"mp4" (video clip). Returns null when the bytes do not decode,
 // with "<file>: <member or reason>" in *error (logged instead when error is null). Pictures are
 // told by their signature. An SVG and a PNG under one path: the SVG wins.
 AssetPtr decodeAsset(const std::string& path, const std::string& ext, std::span<const uint8_t> bytes,

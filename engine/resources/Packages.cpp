@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/ContentLimits.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ZipArchive.h"
 #include "engine/resources/AssetDecoder.h"
+#include "engine/resources/ContentJson.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneSources.h"
 #include "engine/resources/Template.h"
@@ -24,7 +26,8 @@ AssetPtr Package::loadAsset(const std::string& path, std::string* error) {
     if (!zip_->has(entry)) continue;
     std::string why;
     AssetPtr a;
-    if (auto bytes = zip_->read(entry))
+    const bool json = ext.ends_with("json");
+    if (auto bytes = zip_->read(entry, json ? limits::kJsonBytes : limits::kEntryBytes))
       a = decodeAsset(path, ext, *bytes, &why);
     else
       why = entry + ": damaged or over the size limits";
@@ -83,14 +86,16 @@ void Packages::open(PackageOpenOperation& op) {
   Resources* res = &resources_;
   for (auto& entry : pkg->zip_->entries()) {
     if (!entry.ends_with(".scene.json")) continue;
-    auto bytes = pkg->zip_->read(entry);
+    auto bytes = pkg->zip_->read(entry, limits::kJsonBytes);
     auto fail = [&](const std::string& why) {
       for (auto& s : pkg->scenes_) sources_.remove(s);
       op.fail("bad scene file " + op.file + ": " + entry + ": " + why);
     };
     if (!bytes) return fail("damaged or over the size limits");
-    auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (j.is_discarded()) return fail("not JSON");
+    std::string why;
+    auto parsed = parseContentJson(*bytes, &why);
+    if (!parsed) return fail(why);
+    nlohmann::json& j = *parsed;
     if (!j.is_object()) return fail("not an object");
     std::string stem = entry.substr(entry.find_last_of('/') == std::string::npos ? 0 : entry.find_last_of('/') + 1);
     stem = stem.substr(0, stem.size() - std::string(".scene.json").size());

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/resources/ContentJson.h"
 
 namespace engine {
 
@@ -13,16 +14,17 @@ bool SceneSources::builtIn(const std::string& name) const {
 
 bool SceneSources::exists(const std::string& name) const { return registered_.count(name) || builtIn(name); }
 
-std::optional<SceneSource> SceneSources::find(const std::string& name) const {
+std::shared_ptr<const SceneSource> SceneSources::find(const std::string& name) const {
   if (auto it = registered_.find(name); it != registered_.end()) return it->second;
-  if (!builtIn(name)) return std::nullopt;
+  if (!builtIn(name)) return nullptr;
   auto text = files::readText(dir_ / (name + ".json"));
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::error("bad scene file: " + name);
-    return std::nullopt;
+  std::string why = "not an object";
+  auto j = parseContentJson(text, &why);
+  if (!j || !j->is_object()) {
+    Log::error("bad scene file: " + name + ": " + why);
+    return nullptr;
   }
-  return SceneSource{std::move(j), nullptr, name + ".json"};
+  return std::make_shared<const SceneSource>(SceneSource{std::move(*j), nullptr, name + ".json"});
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 #include "engine/core/Asset.h"
@@ -21,15 +21,18 @@ struct SceneSource {
 class SceneSources {
  public:
   explicit SceneSources(std::filesystem::path scenesDir) : dir_(std::move(scenesDir)) {}
-  std::optional<SceneSource> find(const std::string& name) const;
+  // Shared, never copied: a scene is read once however often it is loaded.
+  std::shared_ptr<const SceneSource> find(const std::string& name) const;
   bool exists(const std::string& name) const;
   bool builtIn(const std::string& name) const;
-  void add(const std::string& name, SceneSource source) { registered_[name] = std::move(source); }
+  void add(const std::string& name, SceneSource source) {
+    registered_[name] = std::make_shared<const SceneSource>(std::move(source));
+  }
   void remove(const std::string& name) { registered_.erase(name); }
 
  private:
   std::filesystem::path dir_;
-  std::map<std::string, SceneSource> registered_;
+  std::map<std::string, std::shared_ptr<const SceneSource>> registered_;
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/platform/ContentLimits.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/resources/ContentJson.h"
 #include "engine/resources/Template.h"
 #include "engine/video/VideoDecoder.h"
 
@@ -52,9 +54,8 @@ void RenderTarget::release() {
 }
 
 AssetPtr decodeVideoClip(std::span<const uint8_t> bytes) {
-  auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (j.is_discarded()) return nullptr;
-  return videoClipFromJson(j);
+  auto j = parseContentJson(bytes);
+  return j ? videoClipFromJson(*j) : nullptr;
 }
 
 void FieldCodec<std::shared_ptr<VideoClip>>::load(std::shared_ptr<VideoClip>& f, const nlohmann::json& j,
@@ -87,6 +88,12 @@ void FieldCodec<std::shared_ptr<RenderTarget>>::load(std::shared_ptr<RenderTarge
     f = std::make_shared<RenderTarget>();
     f->width = j.value("width", 0);
     f->height = j.value("height", 0);
+    if (f->width < 0 || f->height < 0 || f->width > limits::kVideoSide || f->height > limits::kVideoSide) {
+      // Over the limit: the target takes its video's size instead.
+      Log::warning("render target " + std::to_string(f->width) + " x " + std::to_string(f->height) + " over the " +
+                   std::to_string(limits::kVideoSide) + " limit");
+      f->width = f->height = 0;
+    }
   } else if (j.is_string()) {
     f = std::dynamic_pointer_cast<RenderTarget>(ctx.loadAsset(j.get<std::string>()));
   }

@@ -21,6 +21,8 @@ extern "C" {
 #include <mutex>
 #include <thread>
 
+#include "engine/platform/ContentLimits.h"
+
 namespace engine {
 
 namespace {
@@ -62,7 +64,13 @@ class Input {
     if (!fmt) return fail(error, "out of memory");
     fmt->pb = avio;
     if (int r = avformat_open_input(&fmt, nullptr, nullptr, nullptr); r < 0) return fail(error, avError(r));
-    if (int r = avformat_find_stream_info(fmt, nullptr); r < 0) return fail(error, avError(r));
+    // The decoders that read the first frames for the stream info refuse pictures over the limit.
+    std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
+    for (auto& o : options)
+      av_dict_set_int(&o, "max_pixels", static_cast<int64_t>(limits::kVideoSide) * limits::kVideoSide, 0);
+    const int r = avformat_find_stream_info(fmt, options.empty() ? nullptr : options.data());
+    for (auto& o : options) av_dict_free(&o);
+    if (r < 0) return fail(error, avError(r));
     return true;
   }
 
@@ -138,6 +146,8 @@ struct Decoder {
     }
     ctx->pkt_timebase = stream->time_base;
     ctx->thread_count = 1;  // one core per video
+    // Frames the stream itself makes bigger than its header says are refused by the codec.
+    ctx->max_pixels = static_cast<int64_t>(limits::kVideoSide) * limits::kVideoSide;
     if (int r = avcodec_open2(ctx, codec, nullptr); r < 0) {
       if (error) *error = avError(r);
       return false;
@@ -155,19 +165,44 @@ struct Picture {
   ~Picture() { av_frame_free(&f); }
 };
 
+// "" when a w x h picture is within limits::kVideoSide, else why not (just the limit's name when
+// nameOnly).
+std::string oversize(int w, int h, bool nameOnly = false) {
+  const std::string side = std::to_string(limits::kVideoSide);
+  const std::string limit = side + " x " + side + " limit";
+  if (nameOnly) return limit;
+  if (w <= limits::kVideoSide && h <= limits::kVideoSide) return {};
+  return "picture " + std::to_string(w) + " x " + std::to_string(h) + " over the " + limit;
+}
+
 double frameRateOf(AVFormatContext* fmt, AVStream* stream) {
   AVRational r = av_guess_frame_rate(fmt, stream, nullptr);
   return r.num > 0 && r.den > 0 ? av_q2d(r) : 0;
 }
 
-// The whole first audio stream as interleaved 16-bit stereo at rate; empty when there is none.
-std::vector<int16_t> decodeAudio(std::span<const uint8_t> bytes, int rate, const std::atomic<bool>& quit) {
+// The whole first audio stream as interleaved 16-bit stereo at rate; empty when there is none,
+// and empty with *tooLong set when it is longer than limits::kSoundSeconds by its header or
+// turns out longer while decoded.
+std::vector<int16_t> decodeAudio(std::span<const uint8_t> bytes, int rate, const std::atomic<bool>& quit,
+                                 bool* tooLong) {
   std::vector<int16_t> pcm;
   Input in;
   if (!in.open(bytes, nullptr)) return pcm;
   const int index = av_find_best_stream(in.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (index < 0) return pcm;
   in.only(index);
+  const AVStream* stream = in.fmt->streams[index];
+  double declared = 0;
+  if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+    declared = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+  else if (in.fmt->duration != AV_NOPTS_VALUE && in.fmt->duration > 0)
+    declared = static_cast<double>(in.fmt->duration) / AV_TIME_BASE;
+  const auto most = static_cast<size_t>(limits::kSoundSeconds * rate) * 2;
+  auto refuse = [&] {
+    *tooLong = true;
+    return std::vector<int16_t>();
+  };
+  if (declared > limits::kSoundSeconds) return refuse();
   Decoder dec;
   if (!dec.open(in.fmt->streams[index], nullptr)) return pcm;
   AVChannelLayout inLayout{};
@@ -204,6 +239,11 @@ std::vector<int16_t> decodeAudio(std::span<const uint8_t> bytes, int rate, const
   while (!quit && av_read_frame(in.fmt, pkt.p) >= 0) {
     if (pkt.p->stream_index == index && avcodec_send_packet(dec.ctx, pkt.p) >= 0) drain();
     av_packet_unref(pkt.p);
+    if (pcm.size() > most) {
+      swr_free(&swr);
+      av_channel_layout_uninit(&inLayout);
+      return refuse();
+    }
   }
   avcodec_send_packet(dec.ctx, nullptr);
   drain();
@@ -245,7 +285,12 @@ std::optional<VideoInfo> probeVideo(std::span<const uint8_t> file, std::string* 
     info.length = static_cast<double>(in.fmt->duration) / AV_TIME_BASE;
   info.hasAudio = av_find_best_stream(in.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
   if (info.width <= 0 || info.height <= 0) {
-    if (error) *error = "no picture size";
+    // Also what a picture over the limit gives: the stream info's decoders refuse it.
+    if (error) *error = "no picture size within the " + oversize(0, 0, true);
+    return std::nullopt;
+  }
+  if (auto why = oversize(info.width, info.height); !why.empty()) {
+    if (error) *error = why;
     return std::nullopt;
   }
   return info;
@@ -271,8 +316,9 @@ struct VideoDecoder::Impl {
   unsigned generation = 0;
   std::string error;
   std::deque<Frame> queue;
-  std::vector<std::vector<uint8_t>> pool;
+  std::vector<std::vector<uint8_t>> pool;  // frame buffers shown and given back, allocated as decoded
   std::vector<int16_t> audio;
+  bool audioTooLong = false;
   size_t dropped = 0;
   std::atomic<double> wanted{-1};
   std::atomic<long long> cpuNanos{0};
@@ -312,23 +358,26 @@ struct VideoDecoder::Impl {
     if (index < 0) return fail("no video stream");
     in.only(index);
     AVStream* stream = in.fmt->streams[index];
-    Decoder dec;
-    if (!dec.open(stream, &why)) return fail(why);
+    if (auto big = oversize(stream->codecpar->width, stream->codecpar->height); !big.empty()) return fail(big);
     const int w = width > 0 && height > 0 ? width : stream->codecpar->width;
     const int h = width > 0 && height > 0 ? height : stream->codecpar->height;
     if (w <= 0 || h <= 0) return fail("no picture size");
+    if (auto big = oversize(w, h); !big.empty()) return fail(big);
+    Decoder dec;
+    if (!dec.open(stream, &why)) return fail(why);
     const double fps = frameRateOf(in.fmt, stream);
     const double frameLength = fps > 0 ? 1 / fps : 0;
     const double timeBase = av_q2d(stream->time_base);
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    std::vector<int16_t> pcm = decodeAudio(*file, kAudioRate, quit);
+    bool longSound = false;
+    std::vector<int16_t> pcm = decodeAudio(*file, kAudioRate, quit, &longSound);
     unsigned gen = 0;
     {
       std::lock_guard lk(m);
       width = w;
       height = h;
       audio = std::move(pcm);
-      for (size_t i = 0; i < capacity + 2; ++i) pool.emplace_back(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      audioTooLong = longSound;
       started = true;
       gen = generation;
     }
@@ -352,6 +401,7 @@ struct VideoDecoder::Impl {
       holding = false;
     };
     auto convert = [&](AVFrame* f, double t) {
+      if (f->width > limits::kVideoSide || f->height > limits::kVideoSide) return;
       sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h, AV_PIX_FMT_RGBA,
                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (!sws) return;
@@ -543,6 +593,11 @@ void VideoDecoder::seek(double t) {
   }
   s.wanted = t;
   s.toWorker.notify_all();
+}
+
+bool VideoDecoder::audioTooLong() const {
+  std::lock_guard lk(impl_->m);
+  return impl_->audioTooLong;
 }
 
 size_t VideoDecoder::droppedFrames() const {

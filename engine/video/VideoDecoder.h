@@ -1,7 +1,7 @@
 #pragma once
 // Decodes a video file held in memory (WebM/VP9, MP4/H.264, ...). A worker thread decodes the
 // video stream into a small bounded queue of RGBA frames at a chosen size, and the first audio
-// stream in full as 16-bit stereo PCM at 44100 Hz. The worker only decodes: every call here is
+// stream in full as 16-bit stereo PCM at 44100 Hz (none when over limits::kSoundSeconds). The worker only decodes: every call here is
 // made from the owner's thread, which takes frames by time.
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@ struct VideoInfo {
 };
 
 // The file's timing and picture size; nullopt, with the reason in *error, when it cannot be
-// opened or holds no decodable video stream.
+// opened, holds no decodable video stream or its picture is over limits::kVideoSide.
 std::optional<VideoInfo> probeVideo(std::span<const uint8_t> file, std::string* error = nullptr);
 
 class VideoDecoder {
@@ -31,7 +31,8 @@ class VideoDecoder {
   static constexpr int kAudioChannels = 2;
 
   // Starts decoding at width x height (0 x 0: the picture's own size), holding at most
-  // queueFrames decoded frames ahead of the one shown.
+  // queueFrames decoded frames ahead of the one shown. A picture or output size over
+  // limits::kVideoSide fails before any frame is allocated.
   VideoDecoder(std::shared_ptr<const std::vector<uint8_t>> file, int width, int height, size_t queueFrames = 4);
   // Stops and joins the worker.
   ~VideoDecoder();
@@ -48,6 +49,8 @@ class VideoDecoder {
   int height() const;
   // Interleaved stereo samples at kAudioRate; empty without an audio stream. Valid when ready.
   const std::vector<int16_t>& audio() const;
+  // The file has sound, longer than limits::kSoundSeconds: audio() is empty. Valid when ready.
+  bool audioTooLong() const;
 
   // Puts the frame for time t (the last one starting at or before t) into pixels, swapping
   // buffers; waits up to waitSeconds (infinity: no limit) while that frame is not decoded yet.

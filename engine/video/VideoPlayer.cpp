@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/platform/ContentLimits.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Widgets.h"
@@ -105,6 +106,9 @@ void VideoPlayer::finishPrepare() {
     time_ = 0;
     return;
   }
+  if (decoder_->audioTooLong())
+    Log::warning("video sound longer than " + std::to_string(static_cast<int>(limits::kSoundSeconds)) +
+                 " s not played: " + (clip->path.empty() ? clip->name : clip->path));
   if (const auto& pcm = decoder_->audio(); !pcm.empty()) {
     audio_ = std::make_shared<AudioClip>();
     audio_->name = clip->name;

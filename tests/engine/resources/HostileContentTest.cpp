@@ -1,15 +1,18 @@
-// Packages, scenes and pictures made to break the loader: each fails with a message and the
-// world goes on.
+// Packages, scenes, pictures and sounds made to break the loader or its limits: each fails (or
+// plays silent) with a message and the world goes on.
 #include <zip.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/WorldFixture.h"
 #include "engine/media/PixelImage.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/ContentLimits.h"
 #include "engine/platform/ZipArchive.h"
+#include "engine/resources/AssetDecoder.h"
 #include "engine/resources/Packages.h"
 
 namespace engine::test {
@@ -179,6 +182,138 @@ TEST_F(HostileContent, ScenesAndAssetsOfTheWrongShapeFailWithTheFileAndMember) {
   }
 }
 
+// n levels of {"a": ...} (or [[...]]) around an empty one.
+std::string nested(int levels, bool lists = false) {
+  std::string open = lists ? "[" : "{\"a\": ", close = lists ? "]" : "}";
+  std::string out;
+  out.reserve(static_cast<size_t>(levels) * (open.size() + close.size()) + 2);
+  for (int i = 0; i < levels; ++i) out += open;
+  out += lists ? "" : "{}";
+  for (int i = 0; i < levels; ++i) out += close;
+  return out;
+}
+
+TEST_F(HostileContent, JsonNestedTooDeepOrTooBigIsRefusedWhileParsed) {
+  const std::string scene = R"({"objects": [{"name": "a"}], "unused": )";
+  const std::string clipScene =
+      R"({"objects": [{"name": "a", "components": [{"type": "AudioSource", "clip": "media/c"}]}]})";
+  std::string values = "[0";
+  values.reserve(2 * limits::kJsonValues + 4);
+  for (uint64_t i = 0; i < limits::kJsonValues; ++i) values += ",0";
+  values += "]";
+  const std::string deep = "nested deeper than " + std::to_string(limits::kJsonDepth) + " levels";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string expected;  // in the error; "" when the scene loads
+  } cases[] = {
+      // The member sits at level 2 of the scene: kJsonDepth - 1 levels more is the deepest allowed.
+      {"a member as deep as the limit", {{"x.scene.json", scene + nested(limits::kJsonDepth - 2) + "}"}}, ""},
+      {"a member one level deeper", {{"x.scene.json", scene + nested(limits::kJsonDepth - 1) + "}"}}, deep},
+      {"an unused member 100,000 objects deep", {{"x.scene.json", scene + nested(100000) + "}"}}, deep},
+      {"500,000 nested lists", {{"x.scene.json", scene + nested(500000, true) + "}"}}, deep},
+      {"a template 100,000 objects deep",
+       {{"x.scene.json", R"({"objects": [{"template": "media/t"}]})"}, {"media/t.json", nested(100000)}},
+       "media/t.json: " + deep},
+      {"a clip file 100,000 objects deep", {{"x.scene.json", clipScene}, {"media/c.clip.json", nested(100000)}},
+       "media/c.clip.json: " + deep},
+      {"a template file over the byte limit",
+       {{"x.scene.json", R"({"objects": [{"template": "media/t"}]})"},
+        {"media/t.json", "{" + std::string(limits::kJsonBytes, ' ') + "}"}},
+       "media/t.json: damaged or over the size limits"},
+      {"a template of more values than the limit",
+       {{"x.scene.json", R"({"objects": [{"template": "media/t"}]})"},
+        {"media/t.json", R"({"name": "t", "v": )" + values + "}"}},
+       "more than " + std::to_string(limits::kJsonValues) + " values"},
+  };
+  writeScene("home", nlohmann::json::parse(R"({"objects": [{"name": "Home"}]})"));
+  int n = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string pkg = writePackage("deep" + std::to_string(n++) + ".tesmo", c.entries);
+    std::string error = openAndLoad(pkg);
+    if (c.expected.empty()) {
+      EXPECT_EQ(error, "");
+      EXPECT_NE(world().findObject("a"), nullptr);
+    } else {
+      EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+      EXPECT_NE(error.find(pkg), std::string::npos) << "names the package: " << error;
+    }
+    world().packages().unloadAll();
+    world().loadScene("home");
+    step(2);
+    EXPECT_EQ(world().activeScene()->name(), "home");
+    EXPECT_EQ(world().findObject("a"), nullptr);
+  }
+}
+
+TEST_F(HostileContent, ObjectsASceneBuildsStopAtTheLimitTemplatesCountedAsTheyExpand) {
+  // Template k holds ten copies of template k + 1: level 4 builds 11,111 objects, level 9 would
+  // build a billion.
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int k = 0; k < 9; ++k) {
+    nlohmann::json t{{"name", "t" + std::to_string(k)}, {"children", nlohmann::json::array()}};
+    for (int i = 0; i < 10; ++i) t["children"].push_back({{"template", "media/t" + std::to_string(k + 1)}});
+    entries.emplace_back("media/t" + std::to_string(k) + ".json", t.dump());
+  }
+  entries.emplace_back("media/t9.json", R"({"name": "leaf"})");
+  struct Case {
+    const char* what;
+    int first;  // the template the scene uses
+    bool loads;
+  } cases[] = {{"11,111 objects", 5, true}, {"a billion objects", 0, false}};
+  writeScene("home", nlohmann::json::parse(R"({"objects": [{"name": "Home"}]})"));
+  int n = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto files = entries;
+    files.emplace_back("x.scene.json", R"({"objects": [{"template": "media/t)" + std::to_string(c.first) + R"("}]})");
+    std::string error = openAndLoad(writePackage("many" + std::to_string(n++) + ".tesmo", files));
+    if (c.loads) {
+      EXPECT_EQ(error, "");
+      size_t objects = 0;
+      world().forEachObject([&](SceneObject&) { ++objects; });
+      EXPECT_EQ(objects, 11111u);
+    } else {
+      EXPECT_NE(error.find("more than " + std::to_string(limits::kSceneObjects) + " objects"), std::string::npos)
+          << error;
+      EXPECT_EQ(world().findObject("leaf"), nullptr) << "nothing half-built is left";
+    }
+    world().packages().unloadAll();
+    world().loadScene("home");
+    step(2);
+    EXPECT_EQ(world().findObject("leaf"), nullptr);
+    EXPECT_NE(world().findObject("Home"), nullptr);
+  }
+}
+
+TEST_F(HostileContent, AClipOfMoreKeysThanTheLimitIsRefusedBeforeItsKeysAreRead) {
+  auto clipWith = [](uint64_t keys) {
+    std::string k;
+    k.reserve(keys * 6);
+    for (uint64_t i = 0; i < keys; ++i) k += i ? ",[0,0]" : "[0,0]";
+    return R"({"curves": [{"path": "", "property": "position.x", "keys": [)" + k + "]}]}";
+  };
+  const std::string scene =
+      R"({"objects": [{"name": "a", "components": [{"type": "Animator", "states": [{"name": "s", "clip": "media/c"}]}]}]})";
+  struct Case {
+    const char* what;
+    uint64_t keys;
+    bool refused;
+  } cases[] = {{"a thousand keys", 1000, false},
+               {"one key more", limits::kClipKeys + 1, true}};
+  int n = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_.clear();
+    std::string pkg = writePackage("clip" + std::to_string(n++) + ".tesmo",
+                                   {{"x.scene.json", scene}, {"media/c.json", clipWith(c.keys)}});
+    EXPECT_EQ(openAndLoad(pkg), "");
+    EXPECT_EQ(log_.contains("more than " + std::to_string(limits::kClipKeys) + " keys"), c.refused);
+    world().packages().unloadAll();
+  }
+}
+
 TEST_F(HostileContent, ZipReadsStopAtTheLimits) {
   // A 64-byte deflated run of zeros that the directory says is 1,000 bytes.
   std::vector<uint8_t> zeros(100 << 20);
@@ -259,6 +394,37 @@ std::vector<uint8_t> jpegHeader(uint16_t w, uint16_t h) {
           1,
           0x11,
           0};
+}
+
+TEST(HostileSounds, ASoundOverTheSoundLimitKeepsItsLengthAndPlaysSilent) {
+  TempFolder dir;
+  const auto ogg = dir.path() / "long.ogg";
+  const std::string cmd = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i anullsrc=r=8000:cl=mono -t " +
+                          std::to_string(limits::kSoundSeconds + 10) + " -c:a libvorbis '" + ogg.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const int rate = 8000;
+  struct Case {
+    const char* what;
+    std::string ext;
+    std::vector<uint8_t> bytes;
+    double seconds;
+    bool playable;  // the clip keeps its bytes for the mixer
+  } cases[] = {
+      {"a WAV as long as the limit", "wav", wavBytes(rate, static_cast<uint32_t>(limits::kSoundSeconds * rate)),
+       limits::kSoundSeconds, true},
+      {"a WAV a second longer", "wav", wavBytes(rate, static_cast<uint32_t>((limits::kSoundSeconds + 1) * rate)),
+       limits::kSoundSeconds + 1, false},
+      {"an Ogg ten seconds longer", "ogg", *files::readBytes(ogg), limits::kSoundSeconds + 10, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    auto clip = std::dynamic_pointer_cast<AudioClip>(decodeAsset("media/long", c.ext, c.bytes));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length, c.seconds, 0.05);
+    EXPECT_EQ(clip->bytes.empty(), !c.playable);
+    EXPECT_EQ(log.contains("not played: media/long." + c.ext), !c.playable);
+  }
 }
 
 TEST(HostilePictures, OnlyPngAndJpegWithinTheSizeLimitDecode) {
