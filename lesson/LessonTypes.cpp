@@ -13,8 +13,10 @@
 #include "lesson/bookPages.h"
 #include "lesson/drawController.h"
 #include "lesson/huaxian.h"
+#include "lesson/idlePrompt.h"
 #include "lesson/microContrl.h"
 #include "lesson/touchControl.h"
+#include "lesson/wrongAnswer.h"
 #include "lesson/xieyixie.h"
 
 namespace pinyin {
@@ -113,6 +115,13 @@ void registerLessonTypes(engine::TypeRegistry& r) {
       .method("computBoxPosi", &touchControl::computBoxPosi)
       .method("onColide", &touchControl::onColide);
   r.add<iTouch>("iTouch").field("canvas", &iTouch::canvas);
+  r.add<idlePrompt>("idlePrompt")
+      .field("clip", &idlePrompt::clip)
+      .field("pulse", &idlePrompt::pulse)
+      .field("idleSeconds", &idlePrompt::idleSeconds)
+      .field("times", &idlePrompt::times)
+      .method("sayAgain", &idlePrompt::sayAgain);
+  r.add<wrongAnswer>("wrongAnswer").field("clip", &wrongAnswer::clip).method("shake", &wrongAnswer::shake);
   r.add<dy_mofashi>("dy_mofashi")
       .field("PlayableDirector", &dy_mofashi::PlayableDirector)
       .method("startTuoDong", &dy_mofashi::startTuoDong);

@@ -1,9 +1,12 @@
 #include "lesson/drawController.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Widgets.h"
 
@@ -99,7 +102,22 @@ void drawController::start() {
   instance = this;
 }
 
+void drawController::refuse() {
+  if (refused_ || !world().input().pointerHeld()) return;
+  refused_ = true;
+  engine::Log::info("draw click: 禁止涂画，听完再写哦");
+  auto clip = world().resources().load<engine::AudioClip>(kWaitClip);
+  if (!clip) return;
+  auto* a = object().getComponent<engine::AudioSource>();
+  if (!a) {
+    a = object().addComponent<engine::AudioSource>();
+    a->playOnAwake = false;
+  }
+  a->playOneShot(clip);
+}
+
 void drawController::update() {
+  if (refused_ && !world().input().pointerHeld()) refused_ = false;
   if (!tipIsEmpty || !enterStatus || !overStatus) return;
   int i = currentBiHua - 1;
   if (i < 0 || i >= static_cast<int>(tipList.size())) return;
@@ -189,7 +207,7 @@ void drawOnclick::onMouseOver() {
   auto* c = drawController::instance.get();
   if (!c) return;
   if (!c->enAbeldDraw) {
-    engine::Log::info("draw click: 禁止涂画");
+    c->refuse();
     return;
   }
   if (c->bihuaComp || c->currentBiHua > c->bihuaSum) return;

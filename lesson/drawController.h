@@ -3,6 +3,8 @@
 // guide points; reaching the end runs the stroke's completion handler. A stroke drawn by a line
 // renderer whose state has no clip of its own reveals the covered share of its line (none before
 // the finger starts, all of it once complete); a state with a clip shows the clip's frame instead.
+// A stroke begun while writing is still locked (the step's instruction still speaking) is
+// answered once per press: one log line and the voice "听完再写哦".
 #include <string>
 #include <vector>
 
@@ -41,11 +43,16 @@ class drawController : public engine::Component {
   void setBiHuaSpeed();
   void setDrawEnable() { enAbeldDraw = true; }
   void setDrawDisable() { enAbeldDraw = false; }
+  // A guide point touched while writing is locked: answers the press (once per press).
+  void refuse();
+
+  static constexpr const char* kWaitClip = "framwork/Micro/wait/tingwan";
 
  private:
   void restartStroke(int index);
   void revealStroke(int index);
   engine::Vec2 firstPointOf(int stroke) const;
+  bool refused_ = false;  // this press was answered
 };
 
 // On every guide point: pointer events on its collider.

@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "lesson/GoodGame.h"
 #include "lesson/LessonSteps.h"
+#include "lesson/wrongAnswer.h"
 #include "progress/scoreMain.h"
 
 namespace pinyin {
@@ -66,6 +67,9 @@ void iTouch::onPointerDown(const engine::PointerEvent&) {
   auto* ctrl = touchControl::instance.get();
   if (!ctrl) return;
   ctrl->touchObj = &object();
+  if (!goingHome()) home_ = transform().position();
+  homeLeft_ = 0;
+  held_ = true;
   if (object().childCount() > 0) setChildSpeed(0);
 }
 
@@ -74,6 +78,13 @@ void iTouch::onPointerUp(const engine::PointerEvent&) {
   if (!ctrl || !ctrl->touchObj) return;
   if (object().childCount() > 0) setChildSpeed(1);
   ctrl->touchObj.reset();
+  if (!held_) return;
+  held_ = false;
+  // Dropped outside the box: a wrong answer, and the object goes back where it came from.
+  droppedAt_ = transform().position();
+  if ((droppedAt_ - home_).length() < 1e-3f) return;
+  homeLeft_ = kHomeSeconds;
+  wrongAnswer::answer(object());
 }
 
 engine::Vec3 iTouch::canvasPoint(engine::Canvas* c, engine::Vec3 screen) {
@@ -102,6 +113,12 @@ engine::Vec3 iTouch::keepInside(const engine::Transform& t, engine::Vec3 point, 
 }
 
 void iTouch::update() {
+  if (homeLeft_ > 0) {
+    homeLeft_ = std::max(0.0, homeLeft_ - world().time().deltaTime());
+    float k = static_cast<float>(1 - homeLeft_ / kHomeSeconds);
+    transform().setPosition(droppedAt_ + (home_ - droppedAt_) * (k * (2 - k)));
+    if (homeLeft_ <= 0) engine::Log::info("回到原位：" + object().name());
+  }
   auto* ctrl = touchControl::instance.get();
   auto& in = world().input();
   if (!ctrl || !ctrl->touchObj || in.touchCount() == 0) return;
@@ -118,6 +135,7 @@ void iTouch::update() {
     point = keepInside(dragged->transform(), point, canvasPoint(c, {0, 0, 0}), canvasPoint(c, {size.x, size.y, 0}));
     dragged->transform().setPosition(point);
     if (ctrl->lx < point.x && point.x < ctrl->rx && ctrl->by < point.y && point.y < ctrl->ty) {
+      if (auto* it = dragged->getComponent<iTouch>()) it->held_ = false;  // arrived: not a drop
       ctrl->onColide(dragged);
       ctrl->touchObj.reset();
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Drag helpers: the box drag (the object rides above the finger until it enters a target box)
-// and offset drags (the object keeps its grab offset, snaps back, and succeeds on contact).
+// Drag helpers: the box drag (the object rides above the finger until it enters a target box;
+// dropped anywhere else it answers as a wrong answer and glides back home) and offset drags (the object keeps its grab offset, snaps back, and succeeds on contact).
 #include <memory>
 
 #include "engine/anim/Timeline.h"
@@ -36,8 +36,15 @@ class iTouch : public engine::Component {
   // point moved so that t's rectangle, placed there, lies within the corners lo and hi.
   static engine::Vec3 keepInside(const engine::Transform& t, engine::Vec3 point, engine::Vec3 lo, engine::Vec3 hi);
 
+  static constexpr double kHomeSeconds = 0.5;  // the glide back after a wrong drop, slow enough to see
+  bool goingHome() const { return homeLeft_ > 0; }
+
  private:
   void setChildSpeed(float speed);
+  engine::Vec3 home_;          // where the object was picked up
+  engine::Vec3 droppedAt_;
+  bool held_ = false;
+  double homeLeft_ = 0;
 };
 
 // An offset drag that plays its timeline on any contact.

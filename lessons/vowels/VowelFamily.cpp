@@ -124,6 +124,8 @@ engine::Routine microCallback::listen() {
     if (isResoleRecorder) {
       recorderPause();
       giveStar();
+      // What the loud answer brings about (the door opening), when the step shows one.
+      if (auto* passed = object().find("passed")) passed->setActive(true);
       auto* m = familyMain::active.get();
       ClipPtr good = m ? m->mcir__good : nullptr;
       own.setClip(good);
@@ -300,6 +302,17 @@ void gohomeExchange(engine::SceneObject& o) {
 
 void openMicro(engine::SceneObject& o, const std::string& pass, const std::string& fail) {
   if (auto* mic = microContrl::instance.get()) mic->starRecoder(&o, pass, fail);
+}
+
+void askAgain(engine::Component& owner, const std::string& pass, const std::string& fail) {
+  auto* m = familyMain::active.get();
+  ClipPtr voice = m ? m->micro_no : nullptr;
+  if (m) m->playAudios({voice});
+  engine::Log::info("再读一次");
+  engine::Ref<engine::SceneObject> step = &owner.object();
+  owner.invokeLater(lengthOf(voice) + 0.2, [step, pass, fail] {
+    if (auto* o = step.get(); o && o->activeInHierarchy()) openMicro(*o, pass, fail);
+  });
 }
 
 std::string activeSceneName(engine::World& w) {

@@ -67,7 +67,8 @@ engine::Animator* animatorOf(engine::SceneObject* o);
 // Stops o's animation (speed 0) or plays it on (speed 1).
 void setAnimSpeed(engine::SceneObject* o, float speed);
 
-// Direct recording: the step runs the host recorder itself, two windows of 5 seconds.
+// Direct recording: the step runs the host recorder itself, two windows of 5 seconds. A pass
+// shows the step's child "passed" when it has one (what the loud answer brings about).
 class microCallback : public engine::Component {
  public:
   static constexpr double kWindow = 5;
@@ -230,6 +231,9 @@ void openGooodGame(engine::SceneObject& o);
 void gohomeExchange(engine::SceneObject& o);
 // Registers o with the read-aloud check under the two answer names.
 void openMicro(engine::SceneObject& o, const std::string& pass, const std::string& fail);
+// Another attempt after a failed one: the lesson's try-again voice (micro_no), then the read-aloud
+// check again for owner's object, unless its step has ended meanwhile.
+void askAgain(engine::Component& owner, const std::string& pass, const std::string& fail);
 // The active scene's name ("" without one).
 std::string activeSceneName(engine::World& w);
 

@@ -43,6 +43,7 @@ TEST_F(DragTest, BoxDragArrivesOnlyStrictlyInsideTheBox) {
   item->addComponent<engine::Button>()->onClick.addListener([&] { ++arrivals; });
   item->addComponent<iTouch>()->canvas = canvas->getComponent<engine::Canvas>();
   step(2);
+  const engine::Vec3 home = item->transform().position();
 
   auto drag = [&](engine::Vec2 to) {
     world().events().pressObject(world(), *item, screen({0, 0}));
@@ -61,7 +62,11 @@ TEST_F(DragTest, BoxDragArrivesOnlyStrictlyInsideTheBox) {
   world().input().setPointer(screen({100, -60}), false);
   step(1);
   EXPECT_FLOAT_EQ(anim->speed, 1);
-  EXPECT_NEAR(item->transform().position().x, 100, 1e-3);  // stays where it was dropped
+  // A drop outside the box is a wrong answer: a shake, a sound, and the glide home.
+  EXPECT_TRUE(log_->contains("再试一次：letter"));
+  advance(iTouch::kHomeSeconds + 0.1);
+  EXPECT_LT((item->transform().position() - home).length(), 1e-3f);
+  EXPECT_TRUE(log_->contains("回到原位：letter"));
   drag({200, 0});
   EXPECT_EQ(arrivals, 1);
   EXPECT_FALSE(ctrl->touchObj);

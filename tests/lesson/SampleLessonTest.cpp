@@ -42,7 +42,7 @@ TEST_F(SampleLessonTest, TheDraggedLetterStaysInsideTheScreen) {
   struct Case {
     const char* name;
     engine::Vec2 finger;  // where the finger ends, screen pixels
-    engine::Vec2 at;      // where the letter (200 x 200, centred) is left, canvas units
+    engine::Vec2 at;      // where the letter (200 x 200, centred) is held, canvas units
   } cases[] = {
       {"top edge: it would ride above the screen", {300, 1075}, {-660, 440}},
       {"top left corner", {5, 1075}, {-860, 440}},
@@ -62,12 +62,14 @@ TEST_F(SampleLessonTest, TheDraggedLetterStaysInsideTheScreen) {
       world().events().dragTo(world(), letter, p);
       step(1);
     }
+    EXPECT_NEAR(letter->transform().position().x, c.at.x, 0.5f);
+    EXPECT_NEAR(letter->transform().position().y, c.at.y, 0.5f);
     world().input().setPointer(c.finger, false);
     world().events().releaseObject(world(), letter, c.finger);
     step(2);
-    EXPECT_NEAR(letter->transform().position().x, c.at.x, 0.5f);
-    EXPECT_NEAR(letter->transform().position().y, c.at.y, 0.5f);
     EXPECT_TRUE(find("lesson/step_drag")->activeSelf());
+    advance(iTouch::kHomeSeconds);  // dropped off the box: it goes home
+    EXPECT_NEAR(letter->transform().position().x, -450, 0.5f);
   }
 }
 

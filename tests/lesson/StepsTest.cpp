@@ -1,12 +1,15 @@
 // Lesson steps, the counters, the score bar and the star screen, built from the real templates.
 #include "engine/anim/Timeline.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Widgets.h"
 #include "engine/video/VideoPlayer.h"
 #include "lesson/GoodGame.h"
 #include "lesson/LessonSteps.h"
+#include "lesson/idlePrompt.h"
+#include "lesson/wrongAnswer.h"
 #include "lesson/microContrl.h"
 #include "progress/PlayNum.h"
 #include "progress/goodGameMain.h"
@@ -225,6 +228,78 @@ TEST_F(StepsTest, SkippingAVideoAndConfirmingIsTheEnd) {
       EXPECT_FALSE(stepObj->activeSelf());
     }
   }
+}
+
+TEST_F(StepsTest, AWaitingStepAsksAgainAfterEightQuietSecondsAtMostThreeTimes) {
+  auto* step1 = world().createObject("step1", lesson);
+  auto* narration = step1->addComponent<engine::AudioSource>();
+  narration->playOnAwake = false;
+  auto* target = world().createObject("target", step1);
+  auto* promptObj = world().createObject("prompt", step1);
+  promptObj->setActive(false);
+  auto* p = promptObj->addComponent<idlePrompt>();
+  p->clip = std::make_shared<engine::AudioClip>();
+  p->clip->length = 1.0;
+  p->pulse = target;
+  step(1);
+  auto talk = std::make_shared<engine::AudioClip>();
+  talk->length = 6.0;
+  narration->setClip(talk);
+  narration->play();
+  promptObj->setActive(true);
+  advance(13.5);  // 6 s of narration, then 7.5 quiet
+  EXPECT_EQ(p->said(), 0);
+  advance(0.75);
+  ASSERT_EQ(p->said(), 1);
+  EXPECT_TRUE(log_->contains("再说一遍：prompt"));
+  EXPECT_TRUE(promptObj->getComponent<engine::AudioSource>()->isPlaying());
+  float biggest = 0;
+  for (int i = 0; i < static_cast<int>((idlePrompt::kPulseSeconds + 0.1) / kDt); ++i) {
+    step(1);
+    biggest = std::max(biggest, target->transform().localScale().x);
+  }
+  EXPECT_GT(biggest, 1.1f);  // the thing to touch pulses, then rests at its own size
+  EXPECT_FLOAT_EQ(target->transform().localScale().x, 1);
+
+  // Its own voice is not quiet; a press starts the quiet spell again.
+  advance(6);
+  world().input().setPointer({100, 100}, true);
+  step(1);
+  world().input().setPointer({100, 100}, false);
+  advance(7);
+  EXPECT_EQ(p->said(), 1);
+  advance(1.5);
+  EXPECT_EQ(p->said(), 2);
+  advance(40);
+  EXPECT_EQ(p->said(), 3);  // never more than three times
+  EXPECT_EQ(log_->count("再说一遍：prompt"), 3u);
+
+  // Shown again (the step came back), it may ask again.
+  promptObj->setActive(false);
+  step(1);
+  promptObj->setActive(true);
+  advance(9);
+  EXPECT_EQ(p->said(), 1);
+}
+
+TEST_F(StepsTest, AWrongAnswerShakesWithAGentleSoundAndComesToRest) {
+  auto* tile = world().createObject("wrong1", lesson);
+  tile->addComponent<engine::Button>();
+  auto& w = wrongAnswer::answer(*tile);  // the default sound when the tile names none
+  ASSERT_TRUE(w.clip);
+  EXPECT_EQ(tile->getComponent<engine::AudioSource>()->oneShotCount(), 1u);
+  EXPECT_TRUE(log_->contains("再试一次：wrong1"));
+  advance(wrongAnswer::kShakeSeconds / 10);
+  float z = tile->transform().localEulerAngles().z;
+  EXPECT_GT(std::min(std::abs(z), std::abs(360 - z)), 1.0f);
+  advance(wrongAnswer::kShakeSeconds);
+  EXPECT_FALSE(w.shaking());
+  EXPECT_NEAR(tile->transform().localEulerAngles().z, 0, 1e-3);
+  EXPECT_EQ(tile->getComponents<wrongAnswer>().size(), 1u);
+  wrongAnswer::answer(*tile);
+  EXPECT_EQ(tile->getComponents<wrongAnswer>().size(), 1u);  // one response per object
+  // No star and no count for a wrong answer.
+  EXPECT_EQ(counters->hudong, 0);
 }
 
 }  // namespace pinyin::test

@@ -1,5 +1,7 @@
 // Stroke writing: which guide points the finger may take, completion, next stroke; and the brush.
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Widgets.h"
 #include "lesson/Draw.h"
@@ -122,8 +124,21 @@ TEST_F(WritingTest, ShortStrokesCompleteAtTheFirstTouchAndNextStrokeNeedsANewPre
 TEST_F(WritingTest, LockedWritingAndMissingHandler) {
   build({6});
   ctrl->enAbeldDraw = false;
-  press(0, 0);
-  EXPECT_TRUE(log_->contains("draw click: 禁止涂画"));
+  // A stroke begun before the instruction ends: answered once per press, with the voice.
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    world().input().setPointer({600, 500}, true);
+    step(1);
+    press(0, 0);
+    point(0, 1)->onMouseOver();
+    point(0, 2)->onMouseOver();
+    EXPECT_EQ(log_->count("draw click: 禁止涂画"), static_cast<size_t>(attempt));
+    EXPECT_EQ(log_->count("听完再写哦"), static_cast<size_t>(attempt));
+    world().input().setPointer({600, 500}, false);
+    step(1);
+  }
+  auto* voice = ctrl->object().getComponent<engine::AudioSource>();
+  ASSERT_TRUE(voice);
+  EXPECT_TRUE(voice->isPlaying());
   EXPECT_LT(drawn(0), 0.001);
   ctrl->enAbeldDraw = true;
   world().destroy(ctrl->animaList[0]->getComponent<engine::Button>());

@@ -152,9 +152,14 @@ TEST_F(VowelLessonsTest, ReadAloudAnswersPerLesson) {
         EXPECT_EQ(m->currentScenseIndex, 1);
         continue;
       }
+      const size_t tries = log_->count("再读一次");
       for (int k = 1; k < c.attempts; ++k) {
         world().sendMessage(*ev, c.fail);
         EXPECT_EQ(m->currentScenseIndex, 0);
+        // The try-again voice first, then the next attempt.
+        EXPECT_EQ(log_->count("再读一次"), tries + k);
+        EXPECT_EQ(hostCalls("initPermission"), asked + k);
+        advance(vowels::lengthOf(m->micro_no) + 0.3);
         EXPECT_EQ(hostCalls("initPermission"), asked + 1 + k) << "asks again";
       }
       world().sendMessage(*ev, c.fail);

@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "render"))
 
 from vowel_common import (animator, call, canvas, full, guide_file, guide_group, guide_line, image,  # noqa: E402
-                          letter_lines, placed, point_names, rect, ref, state, stroke_obj, text)
+                          letter_lines, placed, point_names, prompt_components, rect, ref, state, stroke_obj, text)
 
 L = "lesson"
 GAP = 0.4          # breath between a line and what follows it
@@ -44,6 +44,7 @@ class Context:
         self.length_of = length_of          # clip path -> seconds, or None when missing
         self.picture_exists = picture_exists
         self.videos = {}                    # name -> (description, scene)
+        self.idle_checked = False           # the play-through has waited out one re-prompt
 
     def clip(self, line):
         return "narration/{}/{}".format(self.key, line)
@@ -193,21 +194,28 @@ def tile(name, label, x, y, size, calls, letters=True, color=COLORS["tile"], com
 
 
 def wrong_tile(step_path, obj, wrong_clip):
-    """A distractor: a tap shakes it and says the try-again line."""
+    """A distractor: a tap shakes it and says the try-again line (the kit's gentle sound without one)."""
     path = step_path + "/" + obj["name"]
-    obj["components"] += [animator([state("rest", 1), state("shake", 0.5, curves=[
-        curve("", "rotation.z", (0, 0), (0.1, 10), (0.2, -10), (0.3, 8), (0.4, -6), (0.5, 0))])]),
-        {"type": "AudioSource", "playOnAwake": False}]
-    obj["components"][1]["onClick"] = [call(path, "play", "shake") | {"component": "Animator"},
-                                       call(path, "playOneShot", wrong_clip) | {"component": "AudioSource"}]
+    obj["components"].append({"type": "wrongAnswer", "clip": wrong_clip} if wrong_clip else {"type": "wrongAnswer"})
+    obj["components"][1]["onClick"] = [call(path, "shake")]
     return obj
 
 
-def hint(x, y):
-    """The pointing hand, shown once the step waits for the child."""
+def hint(x, y, ask_clip, target_path):
+    """The pointing hand, shown once the step waits for the child; while it shows, the step's
+    instruction is said again after a quiet spell without a press, the thing to touch pulsing."""
     return {"name": "hint", "rect": rect(x, y, 150, 150), "active": False, "components": [
         {"type": "Image", "sprite": "art/emoji/pointer", "preserveAspect": True, "raycastTarget": False},
-        animator([state("point", 0.8, curves=[curve("", "position.y", (0, y), (0.4, y + 30), (0.8, y))], loop=True)])]}
+        animator([state("point", 0.8, curves=[curve("", "position.y", (0, y), (0.4, y + 30), (0.8, y))], loop=True)]),
+        *prompt_components(ask_clip, target_path)]}
+
+
+def idle_check(ctx, path):
+    """The lesson's first wait also proves the re-prompt: the child does nothing, the voice asks again."""
+    if ctx.idle_checked:
+        return []
+    ctx.idle_checked = True
+    return ["until log 再说一遍：hint 20", "expect active {}/hint".format(path)]
 
 
 # ---- the kinds ----
@@ -250,22 +258,23 @@ def choice_step(ctx, i, step, name, next_path, first, options, answer, letters):
             if letters:  # the letter flashes; a right picture must be found, not shown
                 t["components"].append(animator([state("flash", 0.9, curves=[
                     curve("", p, (0, 1), (0.45, 1.12), (0.9, 1)) for p in ("scale.x", "scale.y")], loop=True)]))
-        elif wrong:
+        else:
             t = wrong_tile(path, t, wrong)
         if not letters:
             t["children"] = [image("picture", label, 0, 0, size - 60, size - 60, raycast=False)]
         kids.append(t)
         tracks.append(enter(path + "/" + t["name"], 0.15 * k))
     right_x = xs[answer]
-    kids += [hint(right_x - size / 2, -size / 2 + 40), sparkles(right_x, 40)]
+    ask = ctx.clip(lines_of(step, "say")[-1]) if lines_of(step, "say") else None
+    kids += [hint(right_x - size / 2, -size / 2 + 40, ask, path + "/right"), sparkles(right_x, 40)]
     signals, answered, t = wait_then_praise(ctx, i, path, stop, praise)
     tracks += answered
     obj = timeline_step(name, first, t + 0.2, signals, tracks, kids, next_path)
-    script = ["until active {}/hint 120".format(path)]
+    script = ["until active {}/hint 120".format(path)] + idle_check(ctx, path)
     if count > 1:
         wrong_name = kids[1 if answer == 0 else 0]["name"]
         script += ["expect visible {}/{}".format(path, wrong_name), "tap {}/{}".format(path, wrong_name),
-                   "expect active {}".format(path)]
+                   "expect log 再试一次：" + wrong_name, "expect active {}".format(path)]
     script += ["expect visible {}/right".format(path), "tap {}/right".format(path),
                "until active {} 120".format(next_path)]
     return Step(name, path, obj, script)
@@ -353,14 +362,18 @@ def build_drag(ctx, i, step, name, next_path, first):
                                                  ("scale.x", "scale.y")], loop=True)])],
              "children": [text("t", ctx.letter, 0, 8, 320, 320, fit(200, 320, ctx.letter), COLORS["letter"],
                                letters=True)]}]},
-        hint(-60, -180), sparkles(560, -40)]
+        hint(-60, -180, ctx.clip(lines_of(step, "say")[-1]) if lines_of(step, "say") else None, path + "/letter"),
+        sparkles(560, -40)]
     tracks += [enter(path + "/box", 0.1), enter(path + "/letter", 0.3)]
     signals, answered, t = wait_then_praise(ctx, i, path, stop, praise)
     tracks += answered
     obj = timeline_step(name, first, t + 0.2, signals, tracks, kids, next_path)
     obj["components"].append({"type": "touchControl", "TLObj": ref(path + "/box/TL"), "BRObj": ref(path + "/box/BR")})
-    script = ["until active {}/hint 120".format(path), "expect visible {}/letter".format(path),
-              "drag {p}/letter {p}/goal".format(p=path), "until active {} 120".format(next_path)]
+    script = ["until active {}/hint 120".format(path)] + idle_check(ctx, path) + [
+        "expect visible {}/letter".format(path),
+        # Dropped beside the box, the letter says no and goes home; then into the box.
+        "drag {p}/letter {p}/mascot".format(p=path), "until log 回到原位：letter 5", "expect visible {}/letter".format(path),
+        "drag {p}/letter {p}/goal".format(p=path), "until active {} 120".format(next_path)]
     return Step(name, path, obj, script)
 
 

@@ -49,6 +49,20 @@ def image(name, sprite, x, y, w, h, comps=(), raycast=True, color=None, **extra)
     return o
 
 
+def prompt_components(clip, pulse_path):
+    """The lesson kit's idle re-prompt: while its object shows, the instruction (clip) is said
+    again after a quiet spell without a press, at most three times, pulse_path pulsing."""
+    c = {"type": "idlePrompt", "pulse": ref(pulse_path)}
+    if clip:
+        c["clip"] = clip
+    return [c, {"type": "AudioSource", "playOnAwake": False}]
+
+
+def idle_prompt(clip, pulse_path):
+    """A child "prompt" carrying the idle re-prompt; put it under what shows while the step waits."""
+    return {"name": "prompt", "components": prompt_components(clip, pulse_path)}
+
+
 def bg(color):
     return {"name": "bg", "rect": full(), "components": [{"type": "Image", "color": color, "raycastTarget": False}]}
 
@@ -247,7 +261,17 @@ def video_file(pkg, name, length):
     write(f"{pkg}/video/{name}.video.json", json.dumps({"length": length, "frameRate": 25}) + "\n")
 
 
-def tones_step(G, name, key, marks, ask_clip, ask_len, letter, delay=0.0):
+def named_at(line, word, start, length):
+    """About when a line spoken from start for length seconds says word (by its place among
+    the line's spoken characters), so a tone mark can appear as it is named."""
+    said = [c for c in line if not c.isspace()]
+    at = line.replace(" ", "").find(word)
+    if at < 0 or not said:
+        return start + length
+    return round(start + length * at / len(said), 2)
+
+
+def tones_step(G, name, key, marks, ask_clip, ask_len, letter, delay=0.0, ask_text=None):
     """The four tones: each mark appears and is heard (the letter sound in that tone); then the
     letter to go on (scense01AnimaStop shows "dym_o_btn")."""
     s = f"{L}/{name}"
@@ -258,7 +282,8 @@ def tones_step(G, name, key, marks, ask_clip, ask_len, letter, delay=0.0):
         at = first + i * 1.6
         kids.append(text(f"tone{i + 1}", m, -630 + i * 420, 40, 380, 420, 260, "#1565C0", letters=True,
                          active=False))
-        curves.append(appear(f"tone{i + 1}", at))
+        # Each mark shows as the voice names it, and is heard again after the line.
+        curves.append(appear(f"tone{i + 1}", named_at(ask_text, m, delay + 0.2, ask_len) if ask_text else at))
         signals.append((at, [call(L, "playAudios", f"letters/{letter}{i + 1}")]))
     end = first + 4 * 1.6 + 0.4
     kids.append(image("dym_o_btn", "art/emoji/pointer", 820, -420, 180, 150,
@@ -267,6 +292,10 @@ def tones_step(G, name, key, marks, ask_clip, ask_len, letter, delay=0.0):
         canvas(), animator([state("tones", end + 0.2, events=[(delay + 0.2, ask_clip), (end, "scense01AnimaStop")],
                                   curves=curves)]),
         {"type": G + "anim"}, timeline(end, signals)], "children": kids}
+
+
+# The final drag game's instruction per lesson letter.
+DRAG_ASK = {"i": "narration/04i/mofashi_tuo_i", "u": "narration/05u/mofashi_tuo_u", "ü": "narration/06v/mofashi_tuo_v"}
 
 
 def drag_step(G, name, key, script, letter_sprite_text, praise_path, extra_kids=(), events=()):
@@ -287,7 +316,7 @@ def drag_step(G, name, key, script, letter_sprite_text, praise_path, extra_kids=
             {"name": "TL", "rect": rect(-260, 420, 4, 4)}, {"name": "BR", "rect": rect(260, -300, 4, 4)},
             image("hand", "art/emoji/pointer", 0, -200, 120, 120, raycast=False)]},
         {"name": "targetPosi", "rect": rect(560, 300, 10, 10)},
-        image("mofashi_juhe", "art/emoji/sparkles", 560, 120, 500, 500, raycast=False, active=False),
+        image("mofashi_juhe", "art/emoji/sparkles", 560, 380, 320, 320, raycast=False, active=False),
         {"name": "letter", "rect": rect(-560, -60, 300, 300), "components": [
             {"type": "Image", "color": "#FFB3BA"},
             button([call(f"{s}/letter", "touchComp"), call(s, "TimelineBegin")]),
@@ -295,7 +324,8 @@ def drag_step(G, name, key, script, letter_sprite_text, praise_path, extra_kids=
             {"type": script, "targetPosi": ref(f"{s}/targetPosi")}],
          "children": [{"name": "look", "rect": rect(0, 0, 10, 10), "components": [
              animator([state("idle", 1, curves=pulse("", 1, 0.06), loop=True)])]},
-             text("key", letter_sprite_text, 0, 10, 300, 300, 220, letters=True)]},
+             text("key", letter_sprite_text, 0, 10, 300, 300, 220, letters=True),
+             idle_prompt(DRAG_ASK.get(key), f"{s}/letter")]},
     ]}
 
 

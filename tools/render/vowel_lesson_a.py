@@ -12,7 +12,7 @@ write each stroke, for tests/e2e/lesson_a.1.steps.
 """
 import json, os, subprocess, sys
 
-from vowel_common import call, full, guide_file, placed, rect, ref, stroke_script, text
+from vowel_common import call, full, guide_file, idle_prompt, placed, rect, ref, stroke_script, text
 
 PKG = "assets/packages/01a"
 L = "lesson"  # the lesson object
@@ -20,7 +20,7 @@ L = "lesson"  # the lesson object
 # Narration: clip field -> text (what to do, then praise), in simple words for a five-year-old.
 NARRATION = {
     "pinyin_a_line": "小朋友你好！看，这是字母 a。它一闪一闪的，用手指点一点它吧！",
-    "pinyin_a_line2": "我们一起读：a——。轮到你啦，对着话筒大声说 a！如果不能说话，就点右下角的箭头。",
+    "pinyin_a_line2": "我们一起读：a——。轮到你啦，对着话筒大声说 a！如果不能说话，就点右下角的小手。",
     "pinyin_danyunmu_a_zhi_shandong": "a 在闪呀闪，快来点一点它。",
     "pinyin_danyunmu_a_zhi_fei": "哇，你点到了！a 飞起来啦！",
     "pinyin_danyunmu_a_zhi_speak": "张大嘴巴，a，a，a。",
@@ -186,7 +186,9 @@ def step_intro():
                     animator([{"name": "flash", "length": 1, "loop": True, "clip": {"length": 1, "curves": [
                         {"path": "", "property": "scale.x", "keys": [[0, 1], [0.5, 1.12], [1, 1]]},
                         {"path": "", "property": "scale.y", "keys": [[0, 1], [0.5, 1.12], [1, 1]]}]}}]), ANIM],
-                 "children": [text("a", "a", 0, 10, 420, 420, 300, letters=True)]},
+                 "children": [text("a", "a", 0, 10, 420, 420, 300, letters=True),
+                              idle_prompt("narration/01a/pinyin_danyunmu_a_zhi_shandong",
+                                          f"{L}/{s}/pinyin_danyunmu_a_zhi_shandong")]},
                 {"name": "pinyin_danyunmu_a_zhi_fei", "active": False, "rect": rect(280, 0, 420, 420), "components": [
                     {"type": "Image", "color": "#FFB74D", "raycastTarget": False},
                     {"type": "Animator", "states": fei_states, "parameters": {"stop": False, "star": False},
@@ -303,6 +305,8 @@ def step_bucket():
         kids.append(image(name, f"pictures/bucket_{c}", -820, 300 - i * 170, 150, 150,
                           [{"type": G + "tongClick"}, button([call(f"{L}/{s}/ui/{name}", "onTongClick")])]))
     kids.append(letter_text("letter", "a", GA, A_ORIGIN, A_UNIT))
+    # Until the red paint is chosen (tongClick hides it).
+    kids.append(idle_prompt("narration/01a/py_danyunmu_a_bihua", f"{L}/{s}/ui/tong_red"))
     return {"name": s, "active": False, "components": [
         {"type": G + "scense04Main"}, {"type": G + "a07.bihuaCallBack"}, {"type": "drawController"},
         animator([{"name": "ask", "length": 1, "events": events((0.2, "py_danyunmu_a_bihua"))}]), ANIM],
@@ -339,7 +343,8 @@ def step_rock():
                 image("rock", "art/emoji/rock", -400, 60, 460, 380,
                       [button([call(f"{L}/{s}", "rockIsClick")]), {"type": "iTouch", "canvas": ref(f"{L}/{s}/ui")}],
                       children=[{"name": "look", "rect": rect(0, 0, 10, 10), "components": [
-                          animator([{"name": "idle", "length": 1, "loop": True}])]}])]},
+                          animator([{"name": "idle", "length": 1, "loop": True}])]},
+                          idle_prompt("narration/01a/py_mofashi_a_gohome", f"{L}/{s}/ui/rock")])]},
             {"name": "bihua_list", "children": [stroke("mark1", ROCK_MARK, [
                 call("score", "createXing"), call(L, "addTap"), call(L, "nextScense")])]},
             {"name": "position", "children": [guide(ROCK_MARK, False)]},
@@ -363,7 +368,7 @@ def step_drag():
             {"name": "targetPosi", "rect": rect(560, 300, 10, 10)},
             # Where the finger ends so that the letter, riding above it, reaches the magician.
             {"name": "goal", "rect": rect(560, -360, 10, 10)},
-            image("mofashi_juhe", "art/emoji/sparkles", 560, 120, 600, 600, active=False),
+            image("mofashi_juhe", "art/emoji/sparkles", 560, 380, 320, 320, active=False),
             text("py_mofashi_a_comp", "a 回家啦！", 0, 300, 900, 160, 96, color="#00838F", active=False),
             image("letter", None, -560, -60, 300, 300, [
                 button([call(f"{L}/{s}/letter", "touchComp"), call(f"{L}/{s}", "TimelineBegin")]),
@@ -372,7 +377,8 @@ def step_drag():
                   image={"color": "#FFB3BA"},
                   children=[{"name": "look", "rect": rect(0, 0, 10, 10), "components": [
                       animator([{"name": "idle", "length": 1, "loop": True}])]},
-                            text("key", "a", 0, 10, 300, 300, 220, letters=True)]),
+                            text("key", "a", 0, 10, 300, 300, 220, letters=True),
+                            idle_prompt("narration/01a/mofashi_tuo_a", f"{L}/{s}/letter")]),
         ]}
 
 

@@ -77,7 +77,8 @@ def step_clothes():
                 image("dym_i_wuya", "art/emoji/crow", 480, 0, 320, 320,
                       [anim(), button([call(f"{s}/choose/dym_i_wuya", "dym_i_wuya_xuanze")])]),
                 image("dym_i_yifu_xuanze", "art/emoji/thumbs_up", -480, 260, 160, 160, raycast=False, active=False),
-                image("dym_i_wuya_xuanze", "pictures/cross", 480, 260, 160, 160, raycast=False, active=False)]},
+                image("dym_i_wuya_xuanze", "pictures/cross", 480, 260, 160, 160, raycast=False, active=False),
+                idle_prompt(nar("i02_ask"), f"{s}/choose/dym_i_yifu")]},
             {"name": "dress", "rect": full(), "active": False, "children": [
                 image("duoduo", "art/emoji/mascot", 500, -40, 520, 520, raycast=False),
                 *[image(f"dym_i_yifu{k}_z", f"art/emoji/{g}", 500 + (k - 1) * 140, -260, 150, 150, raycast=False,
@@ -88,7 +89,8 @@ def step_clothes():
                         [button([call(s, "touchComp", k)]), {"type": "iTouch", "canvas": ref(s)}],
                         children=[{"name": "look", "rect": rect(0, 0, 10, 10), "components": [
                             animator([state("idle", 1, loop=True)])]}])
-                  for k, (g, x, y) in enumerate(garments, start=1)]]}]
+                  for k, (g, x, y) in enumerate(garments, start=1)],
+                idle_prompt(nar("dym_i_yifu_xuanze"), f"{s}/dress/dym_e_bg_yifu1")]}]
     # The animation waits (i02Main stops it) until the clothes are chosen; then the choice's
     # narration ends, the clothes go away and the dressing game shows.
     hide = [{"path": "choose", "property": "active", "mode": "constant", "keys": [[0, 1], [after, 0]]},
@@ -113,6 +115,7 @@ def step_letters():
             "children": [{"name": "look", "rect": rect(0, 0, 260, 260), "components": [
                 animator([state("hop", 1, curves=pulse("", 1, 0.1), loop=True)])],
                 "children": [text("t", "i", 0, 10, 260, 260, 200, letters=True)]}]})
+    kids.append(idle_prompt(nar("dym_i_nilaizaochu_i"), f"{s}/i1"))
     return {"name": "i03_letters", "active": False, "rect": full(), "components": [
         canvas(), {"type": G + "I03Main", "IList": [ref(f"{s}/i{k}") for k in (1, 2, 3, 4)]},
         animator([state("ask", ask + 0.4, events=[(0.2, "dym_i_nilaizaochu_i"), (0.5, "animStop")])]), anim()],
@@ -266,7 +269,7 @@ def scene():
             "touchComp": [nar("touch_good1"), nar("touch_good2"), nar("touch_good3")]}
     steps = [step_video(), step_clothes(), step_letters(), step_read(),
              tones_step(G, "i_tones", "i", ["ī", "í", "ǐ", "ì"], "dym_i_shengdiao", N["dym_i_shengdiao"], "i",
-                        delay=N["dym_o_huayihua"]),
+                        delay=N["dym_o_huayihua"], ask_text=NARRATION["dym_i_shengdiao"]),
              step_tonemarks(), step_write(), step_basket(), step_drag(), step_goodgame()]
     # the tones step waits for the read-aloud's closing line first
     return {"name": SET, "objects": [

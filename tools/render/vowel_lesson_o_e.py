@@ -33,6 +33,10 @@ PICTURES = {
                  'stroke="#E1F5FE" stroke-width="10" fill="none" stroke-linecap="round"/>'),
     "door": svg(300, 420, '<rect x="20" y="20" width="260" height="400" rx="30" fill="#8D6E63" stroke="#5D4037" stroke-width="12"/>'
                 '<circle cx="230" cy="230" r="16" fill="#FFD54F"/>'),
+    # The same doorway open: warm light inside, the door swung towards us on its left hinge.
+    "door_open": svg(300, 420, '<rect x="20" y="20" width="260" height="400" rx="30" fill="#FFF59D" stroke="#5D4037" stroke-width="12"/>'
+                     '<path d="M26 26 L110 60 L110 400 L26 414 Z" fill="#8D6E63" stroke="#5D4037" stroke-width="8"/>'
+                     '<circle cx="92" cy="240" r="10" fill="#FFD54F"/>'),
 }
 
 
@@ -89,7 +93,7 @@ def tones_step(G, name, key, marks, ask_clip, end_events, end_kids=()):
     for i, m in enumerate(marks):
         at = first + i * 1.6
         kids.append(text(f"tone{i + 1}", m, -630 + i * 420, 40, 380, 420, 260, "#1565C0", letters=True, active=False))
-        curves.append(appear(f"tone{i + 1}", at))
+        curves.append(appear(f"tone{i + 1}", named_at({**NAR_O, **NAR_E}[ask_clip], m, 0.2, N[ask_clip])))
         signals.append((at, [call(L, "playAudios", f"letters/{key}{i + 1}")]))
     end = first + 4 * 1.6 + 0.4
     evs = [(0.2, ask_clip)] + [(end + t, m) for t, m in end_events]
@@ -147,6 +151,9 @@ def say_step(G, name, key, ask_clip, picture):
                 bg("#FFF3E0"),
                 image("mofashi", "art/emoji/magician", -620, -60, 420, 520, raycast=False),
                 image("goal", picture, 620, -40, 360, 460, raycast=False),
+                # Shown by a loud answer (the voice says the door opens).
+                *([image("passed", "pictures/door_open", 620, -40, 360, 460, raycast=False, active=False)]
+                  if picture == "pictures/door" else []),
                 text("t", f"大声读：{key}", 0, 330, 1000, 160, 90),
                 text(key, key, 0, 40, 400, 360, 280, letters=True),
                 {"name": "map", "rect": rect(0, -300, 700, 60), "components": [
@@ -178,7 +185,7 @@ def drag_step(G, name, key, script, extra_kids=()):
             {"name": "targetPosi", "rect": rect(560, 300, 10, 10)},
             # Where the finger ends so that the letter, riding above it, reaches the magician.
             {"name": "goal", "rect": rect(560, -360, 10, 10)},
-            image("mofashi_juhe", "art/emoji/sparkles", 560, 120, 560, 560, raycast=False, active=False),
+            image("mofashi_juhe", "art/emoji/sparkles", 560, 380, 320, 320, raycast=False, active=False),
             {"name": "letter", "rect": rect(-560, -60, 300, 300), "components": [
                 {"type": "Image", "color": "#FFE082"},
                 button([call(f"{s}/letter", "touchComp"), call(s, "TimelineBegin")]),
@@ -186,8 +193,12 @@ def drag_step(G, name, key, script, extra_kids=()):
                 {"type": script, "targetPosi": ref(f"{s}/targetPosi")}],
              "children": [{"name": "look", "rect": rect(0, 0, 10, 10), "components": [
                  animator([state("idle", 1, curves=pulse("", 1, 0.06), loop=True)])]},
-                 text("key", key, 0, 10, 300, 300, 220, letters=True)]},
+                 text("key", key, 0, 10, 300, 300, 220, letters=True),
+                 idle_prompt(nar(SETS[key], "mofashi_tuo_" + key), f"{s}/letter")]},
         ]}
+
+
+SETS = {"o": "02o", "e": "03e"}
 
 
 def goodgame_step(G, nxt):
@@ -256,7 +267,8 @@ def o_intro():
         {"name": "dym_o_btn", "rect": rect(-40, -60, 320, 320), "active": False, "components": [
             {"type": "Image", "color": "#FFE0B2"}, {"type": G_O + "oClick"}],
          "children": [text("o", "o", 0, 10, 320, 320, 260, "#D81B60", letters=True),
-                      image("hand", "art/emoji/pointer", 120, -140, 120, 120, raycast=False)]},
+                      image("hand", "art/emoji/pointer", 120, -140, 120, 120, raycast=False),
+                      idle_prompt(nar("02o", "dym_o_changjing"), f"{s}/dym_o_btn")]},
     ]}
 
 
@@ -268,7 +280,8 @@ def lesson_o():
         read_step(G_O, "o03_read", "o", [(0.3, "micro_nilaiduyibiankaishiduba")]),
         tones_step(G_O, "o04_tones", "o", ["ō", "ó", "ǒ", "ò"], "dym_o_shengdiao", [(0, "scense01AnimaStop")],
                    [image("dym_o_btn", "art/emoji/pointer", 820, -420, 180, 150,
-                          [button([call(f"{L}/o04_tones", "openNextScense")])], active=False)]),
+                          [button([call(f"{L}/o04_tones", "openNextScense")])], active=False,
+                          children=[idle_prompt(None, f"{L}/o04_tones/dym_o_btn")])]),
         tonemarks_step(G_O, "o05_tonemarks", "o", [{"type": G_O + "o04.bihuaCallBack"}]),
         write_step(G_O, "o06_write", "o", "shengdiao1", [
             {"type": G_O + "o07main"}, {"type": G_O + "o07.bihuaCallBack"},
@@ -338,7 +351,9 @@ def e_intro():
              "components": [{"type": "Image", "sprite": "art/emoji/goose", "preserveAspect": True},
                             {"type": G_E + "duckClick"},
                             animator([state("flap", 0.6, curves=pulse("", 0.6, 0.08), loop=True)])],
-             "children": [image("hand", "art/emoji/pointer", -120, -200, 120, 120, raycast=False)]},
+             "children": [image("hand", "art/emoji/pointer", -120, -200, 120, 120, raycast=False),
+                          idle_prompt(nar("03e", "dym_e_duoduo_xiangwenti"),
+                                      f"{L}/e02_intro/dym_e_dabaie_huichibang_play1_up")]},
             image("dym_e_dabaie_huichibang_ehuitou_up", "art/emoji/goose", 400, -80, 480, 480,
                   part([(0.1, "dym_e_dabaie_huichibang_ehuitou"), (t_line, "openLine"),
                         (t_line, "dym_e_dabaie_e_zimu_xuian"), (t_e, "setEShow")]), raycast=False, active=False),
@@ -351,7 +366,8 @@ def e_intro():
                 {"name": "hint", "rect": rect(110, -120, 120, 120), "components": [
                     {"type": "Image", "sprite": "art/emoji/pointer", "preserveAspect": True, "raycastTarget": False},
                     animator([state("tap", 1, curves=pulse("", 1, 0.2), loop=True)])]},
-                text("e", "e", 0, 10, 300, 300, 240, "#D81B60", letters=True)]},
+                text("e", "e", 0, 10, 300, 300, 240, "#D81B60", letters=True),
+                idle_prompt(nar("03e", "dym_e_zimu"), f"{L}/e02_intro/dym_e_zimu_up")]},
             {"name": "dym_e_dabaie_huichibang_play2_up", "rect": rect(400, -80, 480, 480), "active": False,
              "components": [{"type": "Image", "sprite": "art/emoji/goose", "preserveAspect": True,
                              "raycastTarget": False},

@@ -150,11 +150,16 @@ def step_find():
         canvas(), {"type": G + "u03Main"}, animator([state("ask", 1, events=[(0.2, "dym_u_zhaoyizhao")])]), anim()],
         "children": [bg("#FFFDE7"), text("title", "点一点所有的 u", 0, 440, 1200, 120, 72),
                      {"name": "dym_u_BG", "rect": full(), "children": [
-                         *[text(f"x{k}", c, x, y, 200, 200, 150, "#9E9E9E", letters=True)
+                         # Look-alikes: a tap on one is a wrong answer (a shake, a gentle sound).
+                         *[dict(text(f"x{k}", c, x, y, 200, 200, 150, "#9E9E9E", letters=True),
+                                components=[{"type": "Text", "text": c, "fontSize": 150, "color": "#9E9E9E",
+                                             "font": "letters", "raycastTarget": True}, {"type": "wrongAnswer"},
+                                            button([call(f"{s}/dym_u_BG/x{k}", "shake")])])
                            for k, (c, x, y) in enumerate(others)],
                          {"name": "uList", "rect": full(), "children": [
                              with_path(letter_button(f"u{k}", x, y), f"{s}/dym_u_BG/uList")
-                             for k, (x, y) in enumerate(spots, start=1)]}]}]}
+                             for k, (x, y) in enumerate(spots, start=1)]}]},
+                     idle_prompt(nar("dym_u_zhaoyizhao"), f"{s}/dym_u_BG/uList/u1")]}
 
 
 def step_say():
@@ -164,6 +169,7 @@ def step_say():
         bg("#E0F2F1"),
         image("duoduo", "art/emoji/mascot", -500, -80, 420, 420, raycast=False),
         text("t", "大声读：u", 200, 250, 900, 160, 90),
+        text("letter", "u", 200, 50, 400, 260, 220, "#D81B60", letters=True),
         {"name": "map", "rect": rect(200, -150, 600, 60), "components": [
             {"type": "Image", "color": "#26A69A", "raycastTarget": False},
             animator([state("level", 1, curves=[{"path": "", "property": "scale.x",
@@ -195,7 +201,8 @@ def scene():
     main = {"type": G + "main", **{k: nar(k) for k in CLIPS},
             "touchComp": [nar("touch_good1"), nar("touch_good2"), nar("touch_good3")]}
     steps = [step_video(), step_intro(), step_read(),
-             tones_step(G, "u_tones", KEY, ["ū", "ú", "ǔ", "ù"], "dym_u_shengdiao", N["dym_u_shengdiao"], KEY),
+             tones_step(G, "u_tones", KEY, ["ū", "ú", "ǔ", "ù"], "dym_u_shengdiao", N["dym_u_shengdiao"], KEY,
+                        ask_text=NARRATION["dym_u_shengdiao"]),
              step_tonemarks(), step_write(), step_find(), step_say(), step_drag_with_wake(), step_goodgame()]
     return {"name": SET, "objects": [
         {"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},

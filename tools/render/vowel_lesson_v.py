@@ -67,7 +67,8 @@ def step_fish():
                      {"name": "fish", "rect": rect(-500, -120, 340, 340), "components": [
                          {"type": "Image", "sprite": "art/emoji/tropical_fish", "preserveAspect": True},
                          button([call(s, "fishClick")])],
-                      "children": [text("v", "ü", 0, 170, 200, 200, 150, "#0277BD", letters=True)]}]}
+                      "children": [text("v", "ü", 0, 170, 200, 200, 150, "#0277BD", letters=True)]},
+                     idle_prompt(nar("dym_v_zhaoyizhao"), f"{s}/fish")]}
 
 
 def step_listen():
@@ -94,6 +95,7 @@ def step_say():
         bg("#E0F2F1"),
         image("duoduo", "art/emoji/mascot", -500, -80, 420, 420, raycast=False),
         text("t", "大声读：ü", 200, 250, 900, 160, 90, letters=False),
+        text("letter", "ü", 200, 50, 400, 260, 220, "#D81B60", letters=True),
         {"name": "map", "rect": rect(200, -150, 600, 60), "components": [
             {"type": "Image", "color": "#26A69A", "raycastTarget": False},
             animator([state("level", 1, curves=[{"path": "", "property": "scale.x",
@@ -114,7 +116,7 @@ def step_tones():
         at = first + i * 1.8
         kids.append(text(f"tone{i + 1}", m, -630 + i * 420, 40, 380, 420, 260, "#1565C0", letters=True,
                          active=False))
-        curves.append(appear(f"tone{i + 1}", at))
+        curves.append(appear(f"tone{i + 1}", named_at(NARRATION["v05_tones"], m, 0.3, N["v05_tones"])))
         signals.append((at, [call(L, "playAudios", f"letters/v{i + 1}")]))
     return {"name": "v05_tones", "active": False, "rect": full(), "components": [
         canvas(), {"type": G + "videoWait"}, animator([state("tones", 14, curves=curves)]), timeline(14, signals)],

@@ -6,6 +6,7 @@
 #include "engine/ui/Widgets.h"
 #include "lesson/LessonSteps.h"
 #include "lesson/drawController.h"
+#include "lesson/wrongAnswer.h"
 #include "lessons/vowels/a/main.h"
 
 namespace pinyin::pinyinIndex::danyunmu::a {
@@ -54,6 +55,8 @@ void tongClick::onTongClick() {
   std::string colour = cut == std::string::npos ? name : name.substr(cut + 1);
   if (colour == "red") {
     engine::Log::info("input right");
+    if (auto* ui = object().parent())
+      if (auto* ask = ui->find("prompt")) ask->setActive(false);  // asked for the red paint: no more
     auto* m = main::instance.get();
     if (!m) return;
     m->playAudios({m->sm_b_red_xuanzheyanliao});
@@ -65,6 +68,7 @@ void tongClick::onTongClick() {
   for (const char* wrong : {"green", "yellow", "pink", "orange", "watts", "blue", "purple"})
     if (colour == wrong) {
       engine::Log::info("input error" + colour);
+      wrongAnswer::answer(object());
       return;
     }
   engine::Log::info("engin error");

@@ -93,7 +93,7 @@ void anim::voiceStop() {
   if (!object().activeInHierarchy()) return;
   if (time <= 1) {
     time += 1;
-    openMicro();
+    vowels::askAgain(*this, "voiceChange", "voiceStop");
     return;
   }
   advance();

@@ -56,6 +56,8 @@ class duckClick : public engine::Component {
   bool handlesPointer() const override { return true; }
   void onBeginDrag(const engine::PointerEvent&) override { dragged(); }
   void onDrag(const engine::PointerEvent&) override { dragged(); }
+  // "摸一摸": a plain touch works as well as a rub.
+  void onPointerClick(const engine::PointerEvent&) override { dragged(); }
   void dragged();
 };
 
@@ -66,6 +68,8 @@ class eClick : public engine::Component {
   bool handlesPointer() const override { return true; }
   void onBeginDrag(const engine::PointerEvent&) override { dragged(); }
   void onDrag(const engine::PointerEvent&) override { dragged(); }
+  // "摸一摸": a plain touch works as well as a rub.
+  void onPointerClick(const engine::PointerEvent&) override { dragged(); }
   void dragged();
 };
 

@@ -29,7 +29,7 @@ void anim::microStop() {
   if (!object().activeInHierarchy()) return;
   if (microTime <= 1) {
     microTime += 1;
-    openMicro();
+    vowels::askAgain(*this, "microChange", "microStop");
     return;
   }
   advance();
