@@ -31,13 +31,20 @@ Rect Collider2D::bounds() {
   return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y};
 }
 
-Collider2D::LocalShape BoxCollider2D::localShape() const {
+void BoxCollider2D::localShape(LocalShape& out) const {
   float hx = size.x / 2, hy = size.y / 2;
-  return {{{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}}};
+  out.points.assign({{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}});
+  out.radius = -1;
 }
 
-Collider2D::LocalShape CircleCollider2D::localShape() const { return {{{0, 0}}, std::max(0.0f, radius)}; }
+void CircleCollider2D::localShape(LocalShape& out) const {
+  out.points.assign(1, Vec2{0, 0});
+  out.radius = std::max(0.0f, radius);
+}
 
-Collider2D::LocalShape PolygonCollider2D::localShape() const { return {points}; }
+void PolygonCollider2D::localShape(LocalShape& out) const {
+  out.points.assign(points.begin(), points.end());
+  out.radius = -1;
+}
 
 }  // namespace engine

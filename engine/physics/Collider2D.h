@@ -49,7 +49,8 @@ class Collider2D : public Component {
     std::vector<Vec2> points;
     float radius = -1;  // >= 0: a circle around points[0]
   };
-  virtual LocalShape localShape() const = 0;
+  // Fills out, reusing its buffer: no allocation once it has grown.
+  virtual void localShape(LocalShape& out) const = 0;
 
  private:
   friend class Physics2D;
@@ -66,7 +67,7 @@ class BoxCollider2D : public Collider2D {
   Vec2 size{1, 1};
 
  protected:
-  LocalShape localShape() const override;
+  void localShape(LocalShape& out) const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -74,7 +75,7 @@ class CircleCollider2D : public Collider2D {
   float radius = 0.5f;
 
  protected:
-  LocalShape localShape() const override;
+  void localShape(LocalShape& out) const override;
 };
 
 // A convex polygon of 3 to 8 points (more are dropped; a concave outline becomes its hull).
@@ -83,7 +84,7 @@ class PolygonCollider2D : public Collider2D {
   std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 
  protected:
-  LocalShape localShape() const override;
+  void localShape(LocalShape& out) const override;
 };
 
 }  // namespace engine

@@ -111,7 +111,15 @@ Physics2D& physics2D(World& world) {
   return *static_cast<Physics2D*>(world.addSystem(std::make_unique<Physics2D>()));
 }
 
-Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {}
+struct Physics2D::Scratch {
+  Collider2D::LocalShape shape;
+  std::vector<b2Vec2> points;
+  std::vector<float> key;
+  std::vector<Collider2D*> live;
+  std::vector<Pair> pairs;
+};
+
+Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), scratch_(std::make_unique<Scratch>()) {}
 
 Physics2D::~Physics2D() {
   // Components outliving the layer (world teardown) must not touch freed bodies.
@@ -260,9 +268,12 @@ void Physics2D::syncCollider(Collider2D& c) {
   }
 
   // The shape in the body's frame, and what it was built from.
-  auto local = c.localShape();
-  std::vector<b2Vec2> pts;
-  std::vector<float> key{c.isTrigger ? 1.0f : 0.0f, c.density, c.friction, c.bounciness};
+  Collider2D::LocalShape& local = scratch_->shape;
+  c.localShape(local);
+  std::vector<b2Vec2>& pts = scratch_->points;
+  std::vector<float>& key = scratch_->key;
+  pts.clear();
+  key.assign({c.isTrigger ? 1.0f : 0.0f, c.density, c.friction, c.bounciness});
   for (Vec2 lp : local.points) {
     Vec2 w = t.transformPoint({lp.x + c.offset.x, lp.y + c.offset.y, 0}).xy();
     Vec2 f = rotate(w - origin, -angle);
@@ -278,7 +289,7 @@ void Physics2D::syncCollider(Collider2D& c) {
   }
   if (c.fixture_ && sameKey(key, c.shapeKey_)) return;
   dropFixture(c);
-  c.shapeKey_ = key;
+  c.shapeKey_.assign(key.begin(), key.end());
 
   b2PolygonShape polygon;
   b2CircleShape circle;
@@ -350,9 +361,10 @@ void Physics2D::pullBodies() {
 
 // ---- overlaps ------------------------------------------------------------------------------
 
-std::vector<Physics2D::Pair> Physics2D::findPairs() {
-  std::vector<Pair> out;
-  std::vector<Collider2D*> live;
+void Physics2D::findPairs(std::vector<Pair>& out) {
+  out.clear();
+  std::vector<Collider2D*>& live = scratch_->live;
+  live.clear();
   for (Collider2D* c : colliders_)
     if (c->fixture_) live.push_back(c);
   auto add = [&](Collider2D* a, Collider2D* b) {
@@ -379,15 +391,17 @@ std::vector<Physics2D::Pair> Physics2D::findPairs() {
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
 }
 
 void Physics2D::deliverPairs(World& world) {
-  std::vector<Pair> now = findPairs();
+  // Buffers kept across steps; the changes are copied out, as delivering may step again.
+  std::vector<Pair>& now = scratch_->pairs;
+  findPairs(now);
+  if (now == pairs_) return;
   std::vector<Pair> entered, exited;
   std::set_difference(now.begin(), now.end(), pairs_.begin(), pairs_.end(), std::back_inserter(entered));
   std::set_difference(pairs_.begin(), pairs_.end(), now.begin(), now.end(), std::back_inserter(exited));
-  pairs_ = std::move(now);
+  std::swap(pairs_, now);
   auto deliver = [&](const Pair& p, bool enter) {
     Collider2D* a = p.a.get();
     Collider2D* b = p.b.get();

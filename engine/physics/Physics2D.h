@@ -88,7 +88,7 @@ class Physics2D : public FrameSystem {
   void syncCollider(Collider2D& c);
   void dropFixture(Collider2D& c);
   void pullBodies();
-  std::vector<Pair> findPairs();
+  void findPairs(std::vector<Pair>& out);
   void deliverPairs(World& world);
   void deliverPointer(World& world);
 
@@ -97,6 +97,8 @@ class Physics2D : public FrameSystem {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Pair> pairs_;  // overlapping after the last fixed step, sorted
   unsigned nextSerial_ = 1;
+  struct Scratch;  // syncCollider's buffers, kept so a steady collider allocates nothing
+  std::unique_ptr<Scratch> scratch_;
   Ref<Collider2D> pointerOver_, pointerDown_;
 };
 

@@ -44,18 +44,28 @@ struct FrameHasher {
   }
   void add(Color c) { add(std::array<float, 4>{c.r, c.g, c.b, c.a}); }
   void add(Vec2 v) { add(std::array<float, 2>{v.x, v.y}); }
+  void add(Vec3 v) { add(std::array<float, 3>{v.x, v.y, v.z}); }
   void add(Rect r) { add(std::array<float, 4>{r.x, r.y, r.width, r.height}); }
 };
 
-// True when the world has an active world renderer (sprites or lines in world space).
-bool hasWorldRenderers(World& world);
+class Texture;
+class Transform;
 
-// Adds what one item shows (its graphic's corners, colour, sprite, fill and text) to h. False when
-// it cannot tell: the graphic shows a render texture, drawn into as it shows.
+// Adds where the transform puts the object's plane (origin and unit axes in world space).
+void addPlacement(FrameHasher& h, const Transform& t);
+
+// Adds what a texture shows: itself, and for a render texture its pixel buffer and paint count,
+// which change whenever it is painted or a video frame is swapped in.
+void addTexture(FrameHasher& h, const Texture* texture);
+
+// Adds what the world-space renderers show (each renderer's state, in drawing order) and the
+// main camera's mapping. False when a renderer cannot tell what it shows.
+bool addWorldRenderers(FrameHasher& h, World& world);
+
+// Adds what one item shows (its graphic's corners, colour, sprite, fill and text) to h.
 bool addDrawItem(FrameHasher& h, const UiDrawItem& item);
 
 // Adds what the draw list shows (every graphic's corners, colour, sprite, fill and text) to h.
-// False when the list cannot tell: a graphic shows a render texture, drawn into as it shows.
 bool addDrawList(FrameHasher& h, const std::vector<UiDrawItem>& items);
 
 }  // namespace engine

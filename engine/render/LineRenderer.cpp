@@ -1,9 +1,11 @@
 #include "engine/render/LineRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Raster.h"
 
 namespace engine {
@@ -29,13 +31,27 @@ Vec3 LineRenderer::worldPosition(int index) const {
   return useWorldSpace ? p : transform().transformPoint(p);
 }
 
+bool LineRenderer::addSignature(FrameHasher& h) const {
+  addPlacement(h, transform());
+  h.add(positions.size());
+  h.bytes(positions.data(), positions.size() * sizeof(Vec3));
+  h.add(std::array<float, 3>{startWidth, endWidth, reveal});
+  h.add(startColor);
+  h.add(endColor);
+  h.add(useWorldSpace);
+  h.add(loop);
+  return true;
+}
+
 void LineRenderer::draw(WorldDrawContext& ctx) const {
   int n = positionCount();
   if (n < 2) return;
-  std::vector<Vec2> px;
+  std::vector<Vec2>& px = pixels_;
+  px.clear();
   for (int i = 0; i < n; ++i) px.push_back(ctx.toPixels(worldPosition(i)));
   if (loop && n > 2) px.push_back(px.front());
-  std::vector<float> along{0};
+  std::vector<float>& along = along_;
+  along.assign(1, 0.0f);
   for (size_t i = 1; i < px.size(); ++i) along.push_back(along.back() + (px[i] - px[i - 1]).length());
   float total = along.back();
   if (total <= 0) return;

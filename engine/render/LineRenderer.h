@@ -40,6 +40,12 @@ class LineRenderer : public WorldRenderer {
   Vec3 worldPosition(int index) const;
 
   void draw(WorldDrawContext& ctx) const override;
+  bool addSignature(FrameHasher& h) const override;
+
+ private:
+  // draw's buffers, kept so a line drawn frame after frame allocates nothing.
+  mutable std::vector<Vec2> pixels_;
+  mutable std::vector<float> along_;
 };
 
 }  // namespace engine

@@ -108,6 +108,7 @@ void paintSegment(PixelImage& image, Vec2 a, Vec2 b, Color color, float size) {
 
 void blit(const Texture* source, RenderTexture& target, const Material& m) {
   if (!target.created()) return;
+  target.painted();
   if (source && source != &target && m.shader() != Material::Shader::Clear) copyInto(source->image, target.image);
   switch (m.shader()) {
     case Material::Shader::Brush: {

@@ -16,6 +16,7 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
 
 void RenderTexture::clear(Color c) {
   if (!created()) return;
+  painted();
   auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255)); };
   const uint8_t px[4] = {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
   for (size_t i = 0; i < image.rgba.size(); i += 4) std::copy(px, px + 4, image.rgba.begin() + static_cast<long>(i));
@@ -27,6 +28,7 @@ std::shared_ptr<Sprite> RenderTexture::sprite() {
 }
 
 void RenderTexture::release() {
+  painted();
   image.width = image.height = 0;
   image.rgba.clear();
   image.rgba.shrink_to_fit();

@@ -67,7 +67,6 @@ SDL_Texture* SdlRenderer::upload(const PixelImage& image, SDL_Texture* reuse, in
 class SdlRenderer::OverlayHasher : public SoftwareRenderer::OverlaySink {
  public:
   FrameHasher h;
-  bool known = true;
   void fillPanel(Rect ref, Color color, float radius) override {
     h.add(1);
     h.add(ref);
@@ -85,33 +84,30 @@ class SdlRenderer::OverlayHasher : public SoftwareRenderer::OverlaySink {
   void drawSprite(const Sprite& sprite, Rect ref, Color tint) override {
     h.add(3);
     h.add(&sprite);
-    h.add(sprite.texture.get());
+    addTexture(h, sprite.texture.get());
     h.add(sprite.rect);
     h.add(ref);
     h.add(tint);
-    if (dynamic_cast<const RenderTexture*>(sprite.texture.get())) known = false;
   }
 };
 
 uint64_t SdlRenderer::overlaySignature(int width, int height) {
   OverlayHasher hasher;
   reference_.runOverlays(hasher, width, height);
-  return hasher.known ? hasher.h.h : 0;
+  return hasher.h.h == 0 ? 1 : hasher.h.h;
 }
 
 bool SdlRenderer::renderIfChanged(World& world, int width, int height) {
   drawList_.collect(world, items_);
   uint64_t sig = 0;
-  if (!hasWorldRenderers(world)) {
-    FrameHasher h;
-    h.add(width);
-    h.add(height);
-    Camera* camera = Camera::main(world);
-    h.add(camera ? camera->background : reference_.options().background);
-    const uint64_t overlays = overlaySignature(width, height);
-    h.add(overlays);
-    if (overlays != 0 && addDrawList(h, items_)) sig = h.h == 0 ? 1 : h.h;
-  }
+  FrameHasher h;
+  h.add(width);
+  h.add(height);
+  Camera* camera = Camera::main(world);
+  h.add(camera ? camera->background : reference_.options().background);
+  const uint64_t overlays = overlaySignature(width, height);
+  h.add(overlays);
+  if (overlays != 0 && addWorldRenderers(h, world) && addDrawList(h, items_)) sig = h.h == 0 ? 1 : h.h;
   if (sig != 0 && sig == lastSignature_) return false;
   draw(world, width, height);
   lastSignature_ = sig;
@@ -157,7 +153,7 @@ void SdlRenderer::draw(World& world, int width, int height) {
                    label->alignment, label->color, label->font);
   }
   reference_.runOverlays(*this, width, height);
-  if (frame_ % 60 == 0) sweep();
+  if (frame_ % 60 == 0 || textureBytes_ > kMaxTextureBytes) sweep();
 }
 
 void SdlRenderer::drawWorld(World& world) {
@@ -417,12 +413,14 @@ void SdlRenderer::drawSprite(const Sprite& sprite, Rect ref, Color tint) {
 }
 
 void SdlRenderer::sweep() {
-  auto prune = [this](auto& cache) {
+  size_t bytes = 0;
+  auto prune = [&](auto& cache) {
     for (auto it = cache.begin(); it != cache.end();) {
       if (it->second.used + kKeepFrames < frame_) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = cache.erase(it);
       } else {
+        bytes += it->second.bytes();
         ++it;
       }
     }
@@ -430,6 +428,32 @@ void SdlRenderer::sweep() {
   prune(pictures_);
   prune(texts_);
   prune(panels_);
+  // Over the budget, the least recently drawn go, never one this frame drew.
+  while (bytes > kMaxTextureBytes) {
+    uint64_t oldest = frame_;
+    auto find = [&](auto& cache) {
+      for (auto& [key, c] : cache) oldest = std::min(oldest, c.used);
+    };
+    find(pictures_);
+    find(texts_);
+    find(panels_);
+    if (oldest >= frame_) break;
+    auto drop = [&](auto& cache) {
+      for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.used == oldest) {
+          bytes -= it->second.bytes();
+          if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+          it = cache.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    };
+    drop(pictures_);
+    drop(texts_);
+    drop(panels_);
+  }
+  textureBytes_ = bytes;
 }
 
 PixelImage SdlRenderer::readPixels(int width, int height) const {

@@ -8,7 +8,8 @@
 // SDL_RenderGeometry. Render textures (video, painting) are uploaded each frame they show. World
 // sprites draw from their pictures' textures; world shapes (lines) are triangles with a one-pixel
 // fading rim for anti-aliasing. Overlays draw through the reference renderer's calls. Textures
-// not used for a while are freed. renderIfChanged skips a frame that would come out as the last.
+// not used for a while are freed, and beyond kMaxTextureBytes the least recently drawn. renderIfChanged skips a frame
+// that would come out as the last.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,12 +44,15 @@ class SdlRenderer : public SoftwareRenderer::OverlaySink, public WorldCanvas {
   void render(World& world, int width, int height);
   // Draws the frame unless it would come out as the last one drawn (false then, nothing drawn).
   // What counts: the output size, the camera's background, every UI graphic's corners, colour,
-  // sprite, fill and text, and what the overlays draw. Frames with world renderers or render
-  // textures are always drawn.
+  // sprite, fill and text, render textures' paints, the world renderers and the camera, and
+  // what the overlays draw.
   bool renderIfChanged(World& world, int width, int height);
   // The target's pixels (RGBA, rows top to bottom); invalid when SDL cannot read them.
   PixelImage readPixels(int width, int height) const;
   size_t cachedTextures() const { return pictures_.size() + texts_.size() + panels_.size(); }
+  // Texture bytes kept after the last sweep (at most kMaxTextureBytes but for one frame's own).
+  static constexpr size_t kMaxTextureBytes = size_t{128} << 20;
+  size_t cachedTextureBytes() const { return textureBytes_; }
 
   void fillPanel(Rect ref, Color color, float radius) override;
   void drawText(std::string_view text, Rect ref, int fontSize, int alignment, Color color) override;
@@ -63,6 +67,7 @@ class SdlRenderer : public SoftwareRenderer::OverlaySink, public WorldCanvas {
     std::weak_ptr<const void> owner;  // a picture's pixels: recreated once they are gone
     const void* data = nullptr;
     uint64_t used = 0;
+    size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
   };
 
   void drawImage(const Image& image, const UiDrawItem& item);
@@ -97,6 +102,7 @@ class SdlRenderer : public SoftwareRenderer::OverlaySink, public WorldCanvas {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   uint64_t lastSignature_ = 0;
+  size_t textureBytes_ = 0;  // as of the last sweep
   class OverlayHasher;
 };
 

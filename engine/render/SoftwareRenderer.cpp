@@ -78,10 +78,11 @@ void SoftwareRenderer::callOverlays() {
 }
 
 uint64_t SoftwareRenderer::frameSignature(World& world, int width, int height) const {
-  if (overlayStates_.size() != overlays_.size() || hasWorldRenderers(world)) return 0;
+  if (overlayStates_.size() != overlays_.size()) return 0;
   FrameHasher h;
   h.add(width);
   h.add(height);
+  if (!addWorldRenderers(h, world)) return 0;
   for (const auto& [id, state] : overlayStates_) h.add(state());
   Camera* camera = Camera::main(world);
   h.add(camera ? camera->background : options_.background);

@@ -69,10 +69,10 @@ class SoftwareRenderer {
   const PixelImage& render(World& world, int width, int height);
   // Draws the frame unless it would come out as the last one did: null then (frame() still
   // holds it). What counts: the output size, the camera's background, every UI graphic's
-  // corners, colour, sprite, fill and text, and the overlays' states. Frames with world
-  // renderers or overlays without a state are always drawn whole; a graphic showing a render
-  // texture (video, painting) counts as changed in every frame. When only graphics changed,
-  // only the pixels they covered before and cover now are drawn again.
+  // corners, colour, sprite, fill and text, a render texture's paints and video frames, the
+  // world renderers' states and the camera's mapping, and the overlays' states. A change of the
+  // world renderers or the camera, or an overlay without a state, draws the frame whole; when
+  // only graphics changed, only the pixels they covered before and cover now are drawn again.
   const PixelImage* renderIfChanged(World& world, int width, int height);
   // The boxes the last renderIfChanged drew (the whole output for a full frame).
   const std::vector<raster::Box>& redrawn() const { return redrawn_; }

@@ -4,9 +4,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Raster.h"
 
 namespace engine {
@@ -59,17 +61,36 @@ void SpriteRenderer::draw(WorldDrawContext& ctx) const {
   ctx.drawPicture({ul, ex, ey}, *sprite, pixels, color);
 }
 
+bool SpriteRenderer::addSignature(FrameHasher& h) const {
+  addPlacement(h, transform());
+  h.add(color);
+  h.add(flipX);
+  h.add(flipY);
+  const Sprite* s = sprite.get();
+  h.add(s);
+  if (s) {
+    addTexture(h, s->texture.get());
+    h.add(s->rect);
+    h.add(s->pivot);
+    h.add(s->pixelsPerUnit);
+  }
+  return true;
+}
+
 void drawWorldRenderers(World& world, const Camera& camera, PixelImage& frame, std::function<Vec2(Vec2)> screenToPixels,
                         float pixelsPerScreenPixel, bool bilinear, WorldCanvas* canvas) {
   struct Item {
     WorldRenderer* renderer;
     size_t order;
   };
-  std::vector<Item> items;
-  world.forEachObject([&](SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (auto* r : o.getComponents<WorldRenderer>())
-      if (r->isActiveAndEnabled()) items.push_back({r, items.size()});
+  // Kept across frames: drawing a steady set of renderers allocates nothing.
+  thread_local std::vector<Item> items;
+  items.clear();
+  world.anyActiveObject([&](SceneObject& o) {
+    for (const auto& c : o.components())
+      if (auto* r = cachedCast<WorldRenderer>(c.get()); r && r->isActiveAndEnabled())
+        items.push_back({r, items.size()});
+    return false;
   });
   if (items.empty()) return;
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -80,7 +101,8 @@ void drawWorldRenderers(World& world, const Camera& camera, PixelImage& frame, s
   float unitsToScreen = camera.orthographicSize > 0 ? screen.y / (2 * camera.orthographicSize) : 0;
   WorldDrawContext ctx{frame, [&](Vec3 p) { return screenToPixels(camera.worldToScreenPoint(p).xy()); },
                        unitsToScreen * pixelsPerScreenPixel, bilinear, canvas};
-  for (auto& it : items) world.guard(it.renderer->typeName() + ".draw", [&] { it.renderer->draw(ctx); });
+  for (auto& it : items) world.guard("world renderer draw", [&] { it.renderer->draw(ctx); });
+  items.clear();
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Camera;
+struct FrameHasher;
 
 // Another backend's drawing calls for world renderers, in frame pixels (y down).
 class WorldCanvas {
@@ -43,6 +44,9 @@ class WorldRenderer : public Component {
   int sortingOrder = 0;
   std::string sortingLayerName = "Default";
   virtual void draw(WorldDrawContext& ctx) const = 0;
+  // Adds everything draw depends on apart from the camera (transform, state, pictures) to h;
+  // false when it cannot be told, which makes every frame draw.
+  virtual bool addSignature(FrameHasher& h) const = 0;
 };
 
 // A sprite in the object's plane: sprite.rect / pixelsPerUnit world units around its pivot,
@@ -57,6 +61,7 @@ class SpriteRenderer : public WorldRenderer {
   // Local corners: lower-left, upper-left, upper-right, lower-right (before flipping).
   void localCorners(Vec2 out[4]) const;
   void draw(WorldDrawContext& ctx) const override;
+  bool addSignature(FrameHasher& h) const override;
 };
 
 // Draws every active world renderer of the world through camera onto frame. screenToPixels maps

@@ -27,8 +27,8 @@ size_t TextRasterizer::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-TextRasterizer::TextRasterizer(std::filesystem::path fontFile, int face, size_t maxCachedMasks)
-    : file_(std::move(fontFile)), face_(face), maxMasks_(std::max<size_t>(maxCachedMasks, 1)) {
+TextRasterizer::TextRasterizer(std::filesystem::path fontFile, int face, size_t maxMaskBytes, size_t maxFonts)
+    : file_(std::move(fontFile)), face_(face), maxMaskBytes_(maxMaskBytes), maxFonts_(std::max<size_t>(maxFonts, 1)) {
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::error(std::string("SDL_ttf init failed: ") + TTF_GetError());
 }
@@ -40,7 +40,10 @@ TextRasterizer::~TextRasterizer() {
 }
 
 void* TextRasterizer::font(int slot, int pixelSize) {
-  if (auto it = fonts_.find({slot, pixelSize}); it != fonts_.end()) return it->second.get();
+  if (auto it = fonts_.find({slot, pixelSize}); it != fonts_.end()) {
+    it->second.used = ++clock_;
+    return it->second.font.get();
+  }
   if (!ttfReady_) return nullptr;
   const std::filesystem::path file = slot == 1 ? lettersFontFile() : file_;
   TTF_Font* f = TTF_OpenFontIndex(file.c_str(), pixelSize, slot == 1 ? 0 : face_);
@@ -49,7 +52,14 @@ void* TextRasterizer::font(int slot, int pixelSize) {
     warned_[slot] = true;
     return nullptr;
   }
-  fonts_.emplace(std::pair{slot, pixelSize}, std::unique_ptr<void, FontCloser>(f));
+  // Masks stay valid without their face: only faces go.
+  while (fonts_.size() >= maxFonts_) {
+    auto oldest = fonts_.begin();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+      if (it->second.used < oldest->second.used) oldest = it;
+    fonts_.erase(oldest);
+  }
+  fonts_.emplace(std::pair{slot, pixelSize}, OpenFont{std::unique_ptr<void, FontCloser>(f), ++clock_});
   return f;
 }
 
@@ -132,10 +142,15 @@ const raster::Mask* TextRasterizer::render(std::string_view text, int pixelSize,
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
   }
-  while (masks_.size() >= maxMasks_ && !lru_.empty()) {
-    masks_.erase(lru_.back());
+  // The new mask stays even when it alone is over the budget: it is valid until the next call.
+  const size_t bytes = mask.alpha.size() + sizeof(Entry) + std::get<3>(key).size();
+  while (!lru_.empty() && maskBytes_ + bytes > maxMaskBytes_) {
+    auto old = masks_.find(lru_.back());
+    maskBytes_ -= old->second.mask.alpha.size() + sizeof(Entry) + std::get<3>(old->first).size();
+    masks_.erase(old);
     lru_.pop_back();
   }
+  maskBytes_ += bytes;
   lru_.push_front(key);
   auto [it, _] = masks_.emplace(std::move(key), Entry{std::move(mask), lru_.begin()});
   return it->second.mask.width > 0 ? &it->second.mask : nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 // Text to alpha masks through SDL2_ttf, with fonts cached per pixel size and masks per text.
+// Both caches are bounded, the least recently used going first: at most kMaxFonts open faces
+// (each holds its own FreeType and HarfBuzz state, about 200 KB) and masks up to a byte budget.
 // A text may name its font: "" is the default (Noto Sans CJK SC), kLettersFont is Andika, whose
 // single-storey a and g are the letters children learn. A text holding a character the named
 // font lacks (a hanzi in a letters text) is drawn whole in the default font.
@@ -26,8 +28,11 @@ class TextRasterizer {
   static constexpr std::string_view kLettersFont = "letters";
   static std::filesystem::path lettersFontFile();
 
+  static constexpr size_t kMaxFonts = 16;
+  static constexpr size_t kMaxMaskBytes = size_t{8} << 20;
+
   explicit TextRasterizer(std::filesystem::path fontFile = defaultFontFile(), int face = kDefaultFace,
-                          size_t maxCachedMasks = 1024);
+                          size_t maxMaskBytes = kMaxMaskBytes, size_t maxFonts = kMaxFonts);
   ~TextRasterizer();
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
@@ -44,6 +49,7 @@ class TextRasterizer {
   static std::string stripTags(std::string_view text);
 
   size_t cachedMasks() const { return masks_.size(); }
+  size_t cachedMaskBytes() const { return maskBytes_; }
   size_t openFonts() const { return fonts_.size(); }
 
  private:
@@ -64,10 +70,16 @@ class TextRasterizer {
 
   std::filesystem::path file_;
   int face_;
-  size_t maxMasks_;
+  struct OpenFont {
+    std::unique_ptr<void, FontCloser> font;
+    uint64_t used = 0;
+  };
+  size_t maxMaskBytes_, maxFonts_;
+  size_t maskBytes_ = 0;
+  uint64_t clock_ = 0;
   bool ttfReady_ = false;
   bool warned_[2] = {false, false};
-  std::map<std::pair<int, int>, std::unique_ptr<void, FontCloser>> fonts_;  // (slot, size)
+  std::map<std::pair<int, int>, OpenFont> fonts_;  // (slot, size)
   std::unordered_map<Key, Entry, KeyHash> masks_;
   std::list<Key> lru_;  // most recent first
 };

@@ -16,8 +16,10 @@
 #include "app/PinyinApp.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/host/HostBridge.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Widgets.h"
@@ -205,6 +207,58 @@ TEST(SteadyFrame, TheSoftwareRendererDrawingTheMapAllocatesNothing) {
     t_counting = false;
     EXPECT_EQ(drawn, kFrames);
     EXPECT_GE(overlayRuns, kFrames);
+    EXPECT_EQ(t_allocations, 0) << "over " << kFrames << " frames";
+  }
+  std::filesystem::remove_all(data);
+  engine::Log::setQuiet(false);
+}
+
+// A stroke being traced over the map, between two guide points: the pen's collider moves over
+// one guide point's collider among others, the ink line's points and reveal change, and the
+// software renderer draws every frame whole. Once the buffers have grown, no frame allocates.
+TEST(SteadyFrame, TracingAStrokeAllocatesNothing) {
+  engine::Log::setQuiet(true);
+  auto data = std::filesystem::temp_directory_path() / ("pinyin-steady-trace-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  {
+    ASSERT_TRUE(installCounting());
+    pinyin::PinyinApp app(offline(data), nullptr);
+    app.boot();
+    engine::World& world = app.world();
+    for (int i = 0; i < 4; ++i) world.step(1.0f / 60);
+    world.loadScene("pinyin_map");
+    for (int i = 0; i < 60; ++i) world.step(1.0f / 60);
+
+    engine::SceneObject* stroke = world.createObject("stroke");
+    constexpr int kPoints = 8;
+    for (int i = 0; i < kPoints; ++i) {
+      engine::SceneObject* point = world.createObject("point", stroke);
+      point->transform().setLocalPosition({-3.5f + i, 0, 0});
+      point->addComponent<engine::BoxCollider2D>()->isTrigger = true;
+    }
+    engine::SceneObject* pen = world.createObject("pen");
+    pen->addComponent<engine::CircleCollider2D>()->radius = 0.3f;
+    auto* ink = world.createObject("ink")->addComponent<engine::LineRenderer>();
+    ink->setPositionCount(kPoints);
+    ink->setWidth(0.2f, 0.2f);
+    ink->setColors({0, 0, 0, 1}, {0.5f, 0, 0, 1});  // pieces along the line
+    engine::SoftwareRenderer renderer;
+    auto frame = [&](int i) {
+      const float t = static_cast<float>(i % 80) / 80;
+      pen->transform().setLocalPosition({-0.6f + 0.2f * t, 0.1f * static_cast<float>(i % 3), 0});
+      ink->setPosition(i % kPoints, {-3.5f + static_cast<float>(i % kPoints), 0.1f * static_cast<float>(i % 5), 0});
+      ink->setReveal(t);
+      world.step(1.0f / 60);
+      return renderer.renderIfChanged(world, 1280, 720) != nullptr;
+    };
+    for (int i = 0; i < 100; ++i) frame(i);
+    constexpr int kFrames = 80;
+    int drawn = 0;
+    t_allocations = 0;
+    t_counting = true;
+    for (int i = 100; i < 100 + kFrames; ++i) drawn += frame(i);
+    t_counting = false;
+    EXPECT_EQ(drawn, kFrames);
     EXPECT_EQ(t_allocations, 0) << "over " << kFrames << " frames";
   }
   std::filesystem::remove_all(data);

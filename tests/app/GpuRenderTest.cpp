@@ -251,14 +251,15 @@ TEST_F(GpuRenderTest, AnUnchangedFrameIsNotDrawnAgain) {
        true},
       {"what an overlay draws", [&] { tip = "提示 tí shì"; }, true},
       {"nothing again", [] {}, false},
-      {"a world line, drawn every frame",
+      {"a world line",
        [&] {
          engine::SceneObject* o = world().createObject("stroke");
          stroke = o->addComponent<engine::LineRenderer>();
          stroke->setPositions({{-2, 0, 0}, {2, 0, 0}});
        },
        true},
-      {"nothing, with the line", [] {}, true},
+      {"nothing, with the line", [] {}, false},
+      {"the line longer", [&] { stroke->setPositions({{-2, 0, 0}, {3, 1, 0}}); }, true},
       {"the line gone", [&] { stroke->object().setActive(false); }, true},
       {"nothing after it", [] {}, false},
   };

@@ -116,5 +116,25 @@ TEST(Font, TextFontFieldLoadsFromSceneJson) {
   EXPECT_EQ(t->font, "letters");
 }
 
+// Faces and masks are bounded: many sizes and texts keep at most the faces and bytes allowed, the
+// least recently used going first, and a text drawn again after eviction comes out the same.
+TEST(Font, FacesAndMasksStayWithinTheirBounds) {
+  constexpr size_t kBytes = 64 << 10, kFaces = 3;
+  TextRasterizer text(TextRasterizer::defaultFontFile(), TextRasterizer::kDefaultFace, kBytes, kFaces);
+  const raster::Mask* first = text.render("ba", 40);
+  ASSERT_NE(first, nullptr);
+  const raster::Mask before = *first;
+  for (int size = 20; size < 60; size += 4) {
+    for (const char* word : {"ma", "po", "de", "ni", "lü", "好"})
+      ASSERT_NE(text.render(word, size, 0, 0, size % 8 ? "" : TextRasterizer::kLettersFont), nullptr);
+    EXPECT_LE(text.openFonts(), kFaces) << size;
+    EXPECT_LE(text.cachedMaskBytes(), kBytes) << size;
+  }
+  const raster::Mask* again = text.render("ba", 40);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->width, before.width);
+  EXPECT_EQ(again->alpha, before.alpha);
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "UiScene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -75,32 +78,114 @@ TEST(FrameChange, OnlyAChangeOfWhatIsShownDrawsAgain) {
   EXPECT_NE(r.renderIfChanged(s.world, 640, 360), nullptr);
 }
 
-TEST(FrameChange, FramesThatCannotBeToldApartFromTheListAlwaysDraw) {
+// World renderers, the camera and render textures count too: a frame waiting for the child
+// (a sprite, a traced line, a paused video) is not drawn again, and each change of them is.
+TEST(FrameChange, WorldRenderersCameraAndRenderTexturesDrawAgainOnlyWhenChanged) {
+  UiScene s;
+  SceneObject* cam = s.world.createObject("Main Camera");
+  cam->addComponent<Camera>();
+  auto* line = s.world.createObject("line")->addComponent<LineRenderer>();
+  line->setPositionCount(2);
+  line->setPosition(1, {2, 0, 0});
+  auto* ball = s.world.createObject("ball")->addComponent<SpriteRenderer>();
+  auto picture = std::make_shared<Texture>();
+  picture->image.width = picture->image.height = 4;
+  picture->image.rgba.assign(64, 255);
+  ball->sprite = Sprite::fromTexture(picture);
+  Canvas* canvas = s.canvas("canvas");
+  Image* screen = s.panel(canvas->object(), "video", {0, 0, 500, 500}, {1, 1, 1, 1});
+  auto painting = RenderTexture::create(8, 8);
+  screen->sprite = painting->sprite();
+  auto brush = Material::brush();
+  brush->setVector("_LastUV", {0.2f, 0.2f, 0, 0});
+  brush->setVector("_UV", {0.8f, 0.8f, 0, 0});
+  s.world.step(1.0f / 64);
+  SoftwareRenderer r;
+
   struct Case {
     const char* name;
-    std::function<void(UiScene&, Image&)> setup;
+    std::function<void()> change;  // null: nothing changes
+    bool drawn;
   } cases[] = {
-      {"render texture (video, painting)",
-       [](UiScene&, Image& img) { img.sprite = RenderTexture::create(8, 8)->sprite(); }},
-      {"world renderer", [](UiScene& s, Image&) { s.world.createObject("sprite")->addComponent<SpriteRenderer>(); }},
+      {"first frame", nullptr, true},
+      {"nothing changed", nullptr, false},
+      {"nothing changed again", nullptr, false},
+      {"line point",
+       [&] {
+         line->setPosition(1, {2, 1, 0});
+       },
+       true},
+      {"line point set again",
+       [&] {
+         line->setPosition(1, {2, 1, 0});
+       },
+       false},
+      {"line reveal", [&] { line->setReveal(0.5f); }, true},
+      {"line colour",
+       [&] {
+         line->setColors({1, 0, 0, 1}, {1, 0, 0, 1});
+       },
+       true},
+      {"line width", [&] { line->setWidth(0.3f, 0.3f); }, true},
+      {"line object moved",
+       [&] {
+         line->transform().setLocalPosition({0, 0, 1});
+       },
+       true},
+      {"sprite moved",
+       [&] {
+         ball->transform().setLocalPosition({1, 0, 0});
+       },
+       true},
+      {"sprite turned",
+       [&] {
+         ball->transform().setLocalEulerAngles({0, 0, 30});
+       },
+       true},
+      {"sprite colour",
+       [&] {
+         ball->color = {0, 1, 0, 1};
+       },
+       true},
+      {"sprite flipped", [&] { ball->flipX = true; }, true},
+      {"sprite picture",
+       [&] {
+         ball->sprite = Sprite::fromTexture(picture, {0, 0});
+       },
+       true},
+      {"sorting order", [&] { ball->sortingOrder = 3; }, true},
+      {"sprite hidden", [&] { ball->object().setActive(false); }, true},
+      {"still hidden", nullptr, false},
+      {"camera moved",
+       [&] {
+         cam->transform().setLocalPosition({1, 0, -10});
+       },
+       true},
+      {"camera zoomed", [&] { cam->getComponent<Camera>()->orthographicSize = 3; }, true},
+      {"painted", [&] { blit(painting.get(), *painting, *brush); }, true},
+      {"painting unchanged", nullptr, false},
+      {"cleared",
+       [&] {
+         painting->clear({0, 0, 1, 1});
+       },
+       true},
+      {"video frame swapped in",
+       [&] {
+         std::vector<uint8_t> next(painting->image.rgba.size(), 128);
+         std::swap(next, painting->image.rgba);
+       },
+       true},
+      {"video paused", nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    UiScene s;
-    Canvas* canvas = s.canvas("canvas");
-    Image* img = s.panel(canvas->object(), "img", {0, 0, 500, 500}, {1, 1, 1, 1});
-    c.setup(s, *img);
+    if (c.change) c.change();
     s.world.step(1.0f / 64);
-    SoftwareRenderer r;
-    for (int i = 0; i < 3; ++i) EXPECT_NE(r.renderIfChanged(s.world, 160, 90), nullptr) << i;
+    EXPECT_EQ(r.renderIfChanged(s.world, 320, 180) != nullptr, c.drawn);
   }
-  // An overlay draws every frame.
-  UiScene s;
-  s.canvas("canvas");
-  s.world.step(1.0f / 64);
-  SoftwareRenderer r;
+  // An overlay without a state draws every frame.
   r.addOverlay([](SoftwareRenderer&) {});
-  for (int i = 0; i < 3; ++i) EXPECT_NE(r.renderIfChanged(s.world, 160, 90), nullptr) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_NE(r.renderIfChanged(s.world, 320, 180), nullptr) << i;
 }
 
 }  // namespace engine::test
