@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "server/progress_text.hpp"
-#include "server/request_framing.hpp"
+#include "server/ProgressText.h"
+#include "server/RequestFrame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

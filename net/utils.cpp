@@ -1,12 +1,15 @@
 #include "net/utils.h"
 
+#include <cctype>
 #include <regex>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widgets.h"
+#include "frame/GLOBAL_CONST.h"
 #include "net/httpRequest.h"
 
 namespace pinyin {
@@ -14,6 +17,28 @@ namespace pinyin {
 namespace {
 // Avatars are small; this only bounds what a hostile address can make the app hold.
 constexpr uint64_t kMaxPictureBytes = 8u << 20;
+
+// "scheme://host[:port]" of an http(s) address, in lower case; empty for any other.
+std::string originOf(std::string_view url) {
+  std::size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string origin(url.substr(0, url.find_first_of("/?#", scheme + 3)));
+  for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!origin.starts_with("http://") && !origin.starts_with("https://")) return {};
+  if (origin.size() == scheme + 3 || origin.find('@') != std::string::npos) return {};
+  return origin;
+}
+
+// Pictures come only from the app server and the resource host: any other address would
+// learn of every device that shows it.
+bool fromOwnHosts(std::string_view url) {
+  std::string origin = originOf(url);
+  if (origin.empty()) return false;
+  for (const std::string* base :
+       {&GLOBAL_CONST::SERVER_PATH, &GLOBAL_CONST::RESOURSE_PATH, &GLOBAL_CONST::FRAMEWORK_PATH})
+    if (origin == originOf(*base)) return true;
+  return false;
+}
 }  // namespace
 
 void utils::starDownLoadIamge(std::string url, engine::SceneObject* obj) {
@@ -23,8 +48,7 @@ void utils::starDownLoadIamge(std::string url, engine::SceneObject* obj) {
 
 engine::Routine utils::DownSprite(std::string url, engine::Ref<engine::SceneObject> obj) {
   if (url.empty()) co_return;
-  // Pictures come only from the web.
-  if (!url.starts_with("http://") && !url.starts_with("https://")) {
+  if (!fromOwnHosts(url)) {
     engine::Log::warning("picture address refused: " + url);
     co_return;
   }

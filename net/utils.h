@@ -19,6 +19,7 @@ class utils : public engine::Component {
   // Starts DownSprite.
   void starDownLoadIamge(std::string url, engine::SceneObject* obj);
   // Downloads a picture and shows it on the image of obj; a failure leaves the image as it was.
+  // Only addresses on the app server or the resource host are fetched.
   engine::Routine DownSprite(std::string url, engine::Ref<engine::SceneObject> obj);
 
   // Files and version files.

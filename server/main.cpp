@@ -10,9 +10,9 @@
 #include <iostream>
 #include <thread>
 
-#include "server/app.hpp"
-#include "server/front.hpp"
-#include "server/options.hpp"
+#include "server/App.h"
+#include "server/Front.h"
+#include "server/Options.h"
 
 using namespace pinyin::server;
 
@@ -94,6 +94,7 @@ int main(int argc, char **argv) {
 
     AppConfig config;
     config.fixedPhoneCode = opt.devCode;
+    config.resourceBase = opt.resourceBase.value_or(base);
     App app(config, *store, StaticFiles(opt.content), providers, log, clock);
     app.install(server);
 

@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -81,15 +82,9 @@ std::string readText(const fs::path& path) {
 bool writeAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
   std::error_code ec;
   fs::path folder = path.parent_path();
-  if (!folder.empty()) {
-    fs::create_directories(folder, ec);
-    if (ec) {
-      Log::error("files: cannot create folder " + folder.string() + ": " + ec.message());
-      return false;
-    }
-  }
+  if (!folder.empty() && !fs::is_directory(folder, ec) && !makePrivateFolder(folder)) return false;
   fs::path tmp = tempNameFor(path);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     Log::error(describe(tmp, "files: cannot create", errno));
     return false;
@@ -119,6 +114,21 @@ bool writeAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
 
 bool writeAtomic(const fs::path& path, std::string_view text) {
   return writeAtomic(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool makePrivateFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    fs::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder && !fs::is_directory(parent, ec) && !makePrivateFolder(parent))
+      return false;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      Log::error(describe(folder, "files: cannot create folder", errno));
+      return false;
+    }
+  }
+  fs::permissions(folder, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, ec);
+  return true;
 }
 
 bool remove(const fs::path& path) {

@@ -21,5 +21,8 @@ bool writeAtomic(const std::filesystem::path& path, std::span<const uint8_t> byt
 bool writeAtomic(const std::filesystem::path& path, std::string_view text);
 // True when the file is gone afterwards (also when it never existed).
 bool remove(const std::filesystem::path& path);
+// Creates the folder and its missing parents for the user alone (0700); an existing
+// folder loses its group and other permissions. Files written here are 0600.
+bool makePrivateFolder(const std::filesystem::path& folder);
 
 }  // namespace engine::files

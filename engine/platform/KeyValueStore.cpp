@@ -1,6 +1,9 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -8,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -40,9 +44,16 @@ struct StatementUse {
 
 KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) {
   std::error_code ec;
-  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  bool folderOk = !file_.has_parent_path() || files::makePrivateFolder(file_.parent_path());
+  // The store holds the sign-in identity: the file is the user's alone, and SQLite gives
+  // its journal files the same mode.
+  int fd = folderOk ? ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600) : -1;
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
 
-  OpenResult result = ec ? OpenResult::Failed : openAt(file_.string());
+  OpenResult result = folderOk ? openAt(file_.string()) : OpenResult::Failed;
   if (result == OpenResult::Corrupt) {
     moveAside();
     result = openAt(file_.string());

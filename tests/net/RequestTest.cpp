@@ -125,11 +125,16 @@ TEST_F(RequestTest, DownSpriteShowsThePictureOrLeavesTheImage) {
   auto* obj = world().createObject("avatar");
   auto* image = obj->addComponent<engine::Image>();
   auto original = std::make_shared<engine::Sprite>();
+  std::string otherName = server.base();
+  otherName.replace(otherName.find("127.0.0.1"), 9, "localhost");
   struct Case {
     std::string url;
     bool changes;
   } cases[] = {{"", false},
                {"file:///etc/passwd", false},
+               // The same server under another name: not one of the app's hosts.
+               {otherName + "/a.png", false},
+               {server.base() + "@" + otherName.substr(7) + "/a.png", false},
                {server.base() + "/missing.png", false},
                {server.base() + "/bad.png", false},
                {server.base() + "/a.png", true}};

@@ -13,6 +13,38 @@ namespace {
 
 using test::TempFolder;
 
+// The store holds the sign-in identity: its folder, the file and its journal are the
+// user's alone, also when they were made readable to others before.
+TEST(KeyValueStore, FolderAndFilesAreTheUsersAlone) {
+  TempFolder tmp;
+  auto mode = [](const std::filesystem::path& p) {
+    return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+  };
+  using std::filesystem::perms;
+  for (bool existing : {false, true}) {
+    auto folder = tmp / (existing ? "old" : "new/data");
+    auto file = folder / "prefs.sqlite";
+    if (existing) {
+      std::filesystem::create_directories(folder);
+      ASSERT_TRUE(files::writeAtomic(file, std::string_view()));
+      std::filesystem::permissions(folder, static_cast<perms>(0755));
+      std::filesystem::permissions(file, static_cast<perms>(0644));
+    }
+    KeyValueStore store(file);
+    store.setString("openid", "o1");
+    EXPECT_EQ(mode(folder), perms::owner_all) << folder;
+    for (const char* suffix : {"", "-wal"}) {
+      auto f = file;
+      f += suffix;
+      ASSERT_TRUE(std::filesystem::exists(f)) << f;
+      EXPECT_EQ(mode(f), perms::owner_read | perms::owner_write) << f;
+    }
+  }
+  ASSERT_TRUE(files::writeAtomic(tmp / "more/package.tesmo", std::string_view("PK")));
+  EXPECT_EQ(mode(tmp / "more"), perms::owner_all);
+  EXPECT_EQ(mode(tmp / "more/package.tesmo"), perms::owner_read | perms::owner_write);
+}
+
 TEST(KeyValueStore, SetGetDeleteAndReopen) {
   TempFolder tmp;
   auto file = tmp / "prefs/store.db";
