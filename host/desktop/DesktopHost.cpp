@@ -13,6 +13,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "host/desktop/DevSignIn.h"
 #include "host/desktop/VoiceLevel.h"
+#include "host/voice/SpeechLevel.h"
 
 namespace host {
 
@@ -38,6 +39,8 @@ struct DesktopHost::Recorder {
   std::string target;
   int rate = kMicRate;
   std::vector<int16_t> pending;
+  std::unique_ptr<SpeechLevel> level;  // at the rate of the recording
+  std::vector<double> reports;
   // File feed.
   bool fileLoaded = false;
   VoiceFile file;
@@ -146,6 +149,9 @@ void DesktopHost::startRecorder(std::string target) {
   } else {
     r.openMic();
   }
+  if (!r.level || r.level->rate() != r.rate) r.level = std::make_unique<SpeechLevel>(r.rate);
+  r.level->restart();
+  r.reports.clear();
   recording_ = true;
 }
 
@@ -172,15 +178,13 @@ void DesktopHost::poll(engine::World& world) {
   if (!recording_) return;
   Recorder& r = *recorder_;
   r.gather(now);
-  const size_t block = reportBlock(r.rate);
-  size_t used = 0;
+  r.level->push(r.pending, r.reports);
+  r.pending.clear();
+  size_t sent = 0;
   // A receiver may pause the recorder; stop reporting at once then.
-  while (recording_ && r.pending.size() - used >= block) {
-    double level = voiceLevel(std::span<const int16_t>(r.pending).subspan(used, block));
-    used += block;
-    engine::deliverHostMessage(world, r.target, "voiceCallback", formatVoiceLevel(level));
-  }
-  if (recording_) r.pending.erase(r.pending.begin(), r.pending.begin() + static_cast<long>(used));
+  while (recording_ && sent < r.reports.size())
+    engine::deliverHostMessage(world, r.target, "voiceCallback", formatVoiceLevel(r.reports[sent++]));
+  if (recording_) r.reports.clear();
 }
 
 std::optional<std::string> DesktopHost::currentToast() const {

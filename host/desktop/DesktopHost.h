@@ -2,7 +2,8 @@
 // The desktop stand-in for the Android host.
 //  showAndroidToast(text)        toast drawn over the window for about two seconds, one after another
 //  androidRecorderStart(object)  recorder on: "voiceCallback" reports to object every 100 ms of
-//                                audio, level as decimal text (VoiceLevel.h); the default
+//                                audio, the speech level over the room (host/voice/SpeechLevel.h)
+//                                as decimal text (VoiceLevel.h); the default
 //                                microphone through SDL capture, or a WAV file fed in real time
 //  androidRecorderPause()        recorder off
 //  initPermission()              answers "TostarRecoder" to the microphone panel at once

@@ -12,6 +12,7 @@
 #include "engine/platform/TempFolder.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/VoiceLevel.h"
+#include "host/voice/SpeechLevel.h"
 #include "host/scripted/ScriptedHost.h"
 
 namespace host {
@@ -88,17 +89,20 @@ TEST(ScriptedHost, MicFilePlaysThroughTheDesktopLevelCodeAtGameTimePace) {
   }
   EXPECT_EQ(s.ear->reports.back(), "0.00");
 
-  // The same file in the desktop host gives the same reports (its clock is real time; here the
-  // world's unscaled and game time agree).
+  // The same file in the desktop host is heard through the speech level instead, at the same
+  // pace (its clock is real time; here the world's unscaled and game time agree).
   DesktopHost::Options options;
   options.micFile = file;
   HostWorld<DesktopHost> d(std::make_unique<DesktopHost>(options));
   d.host->call("androidRecorderStart", {"mySdk"});
   d.world.advance(2.0, 1.0f / 60);
-  size_t n = std::min(d.ear->reports.size(), s.ear->reports.size());
+  std::vector<int16_t> heard = voice(rate);
+  heard.resize(rate * 2, 0);
+  std::vector<double> speech;
+  SpeechLevel(static_cast<int>(rate)).push(heard, speech);
+  size_t n = std::min(d.ear->reports.size(), speech.size());
   ASSERT_GE(n, 19u);
-  EXPECT_EQ(std::vector<std::string>(d.ear->reports.begin(), d.ear->reports.begin() + static_cast<long>(n)),
-            std::vector<std::string>(s.ear->reports.begin(), s.ear->reports.begin() + static_cast<long>(n)));
+  for (size_t i = 0; i < n; ++i) EXPECT_EQ(d.ear->reports[i], formatVoiceLevel(speech[i])) << i;
 
   // Game-time pace: while the game's time stands still, nothing is heard.
   s.ear->reports.clear();

@@ -47,7 +47,7 @@ TEST(PitchTrack, FollowsAGlideThroughTheCodec) {
   auto st = nucleusSemitones(frames);
   ASSERT_GE(st.size(), frames.size() - 8);
   EXPECT_NEAR(st.back() - st.front(), 12 * std::log2((150 + 200 * 0.45) / (150 + 200 * 0.05)), 1.0);
-  EXPECT_EQ(classifyTone(st, {7, 17}).tone, Tone::Rising);
+  EXPECT_EQ(classifyContour(st, {7, 17}).tone, Tone::Rising);
 
   // Silence holds no nucleus.
   EXPECT_TRUE(nucleusSemitones(trackPitch(std::vector<float>(kPitchRate / 2, 0.0f))).empty());
@@ -82,9 +82,9 @@ TEST(ToneContour, EveryToneLetterClipFollowsItsTone) {
   std::array<std::array<int, 4>, 4> table{};
   std::map<std::string, std::string> unclear;
   for (const auto& c : clips) {
-    const Contour contour = classifyTone(c.nucleus, range);
+    const Contour contour = classifyContour(c.nucleus, range);
     const Tone want = expected[c.tone - 1];
-    if (contour.tone == Tone::Unclear)
+    if (contour.tone == Tone::Unknown)
       unclear[c.name] = describe(contour);
     else
       ++table[c.tone - 1][int(contour.tone) - 1];
