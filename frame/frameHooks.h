@@ -20,6 +20,9 @@ struct frameHooks {
   static inline std::function<void()> signedOut;
   // A scene switch is about to start; a running recording ends (set by lesson).
   static inline std::function<void(engine::World&)> beforeSceneSwitch;
+  // The back key was pressed; true when the active scene took it as its own way back, so the
+  // exit question does not open (set by games).
+  static inline std::function<bool(engine::World&)> sceneBack;
 
   static void showToast(const std::string& text) {
     if (toast) toast(text);

@@ -50,6 +50,11 @@ void globalData::update() {
   }
   // Sampled every 0.02 s; a hold counts once, on the sample where the key becomes held.
   bool held = world().input().key(engine::Key::Back);
+  if (held && !backHeldAtLastSample_ && frameHooks::sceneBack && frameHooks::sceneBack(world())) {
+    backHeldAtLastSample_ = held;
+    i = dt;
+    return;
+  }
   if (held && !backHeldAtLastSample_) {
     engine::Log::info("返回键：次数" + std::to_string(closeAppTime));
     frameHooks::showToast("再按一次返回退出");

@@ -1,6 +1,10 @@
 #include "games/runner/RunnerTypes.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "frame/frameHooks.h"
 #include "games/readWrite/ReadWriteTypes.h"
 #include "games/runner/birdMain.h"
 #include "games/runner/letterClick.h"
@@ -21,6 +25,10 @@ void registerRunnerTypes(engine::TypeRegistry& r) {
       .field("birdClickAudioNo", &player::birdClickAudioNo)
       .field("yesSprite", &player::yesSprite)
       .field("noSprite", &player::noSprite)
+      .field("roundSize", &player::roundSize)
+      .field("idleSeconds", &player::idleSeconds)
+      .field("maxReprompts", &player::maxReprompts)
+      .method("replaySound", &player::replaySound)
       .method("bearAnimator", &player::bearAnimator)
       .method("computedScore", &player::computedScore)
       .method("nextSense", &player::nextSense);
@@ -32,6 +40,14 @@ void registerRunnerTypes(engine::TypeRegistry& r) {
   r.add<menue::player>("menue.player").field("starMove", &menue::player::starMove);
   registerReadWriteTypes(r);
   r.add<menue::groupButton>("menue.groupButton").method("onClick", &menue::groupButton::onClick);
+  // The back key in a group scene goes back to the group menu, as the scene's back control does.
+  frameHooks::sceneBack = [](engine::World& world) {
+    auto* panel = scoreCompute::instance.get();
+    if (!panel || !player::instance || panel->object().scene() != world.activeScene()) return false;
+    engine::Log::info("返回键：回到字母组");
+    panel->closeScoreComput();
+    return true;
+  };
 }
 
 }  // namespace pinyin

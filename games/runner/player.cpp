@@ -1,5 +1,6 @@
 #include "games/runner/player.h"
 
+#include <cmath>
 #include <random>
 
 #include "engine/audio/AudioSource.h"
@@ -55,6 +56,7 @@ void player::start() {
   scenseName = scene ? scene->name() : "";
   engine::Vec3 p = transform().position();
   playerPosition = {p.x, p.y};
+  drawRound();
   renderZm();
   startRoutine(introduction());
 }
@@ -71,6 +73,27 @@ engine::Routine player::introduction() {
   engine::Log::info("打开nexSense");
   nexSense = true;
   girlFlag = false;
+}
+
+void player::drawRound() {
+  size_t L = zmList.size();
+  if (roundSize <= 0 || L <= static_cast<size_t>(roundSize)) return;
+  std::vector<int> picked = GetRandomArray(roundSize, 0, static_cast<int>(L) - 1);
+  std::vector<std::string> letters;
+  std::vector<std::shared_ptr<engine::Sprite>> sprites;
+  std::vector<std::shared_ptr<engine::AudioClip>> sounds;
+  for (int i : picked) {
+    size_t at = static_cast<size_t>(i);
+    letters.push_back(zmList[at]);
+    sprites.push_back(at < zmSpritList.size() ? zmSpritList[at] : nullptr);
+    sounds.push_back(at < zmSoundList.size() ? zmSoundList[at] : nullptr);
+  }
+  zmList = std::move(letters);
+  zmSpritList = std::move(sprites);
+  zmSoundList = std::move(sounds);
+  std::string shown;
+  for (auto& l : zmList) shown += (shown.empty() ? "" : " ") + l;
+  engine::Log::info("本轮字母：" + shown);
 }
 
 int player::birdNumber(const std::string& birdName) const {
@@ -128,6 +151,55 @@ const std::string* player::target() const {
   return playTime >= 1 && i < ZM.size() ? &ZM[i] : nullptr;
 }
 
+bool player::awaitingAnswer() const {
+  auto* row = birdMain::instance.get();
+  return row && !completed && !girlFlag && !nexSense && !fwFlag && !moveOnPending_ && !(next && next->activeSelf()) &&
+         !row->paoStatus && (row->tapStatus || row->first) && target();
+}
+
+void player::update() {
+  float dt = world().time().deltaTime();
+  bool waiting = waitingForTap();
+  if (pulse_ > 0) {
+    auto* row = birdMain::instance.get();
+    bool tapped = !row || completed || row->paoStatus || !(row->tapStatus || row->first);
+    pulse_ = tapped ? 0 : pulse_ - dt;
+    // Three swells of the birds while the child has not tapped, then back to their size.
+    pulseBirds(pulse_ > 0 ? 1 + 0.15f * std::abs(std::sin(pulse_ * 3.14159265f / 0.6f)) : 1);
+  }
+  if (!waiting) {
+    idle_ = 0;
+    return;
+  }
+  idle_ += dt;
+  if (idle_ >= idleSeconds && reprompts_ < maxReprompts) sayTargetAgain();
+}
+
+void player::sayTargetAgain() {
+  size_t sound = loopOffset() + static_cast<size_t>(playTime - 1);
+  ++reprompts_;
+  idle_ = 0;
+  engine::Log::info("再说一次：" + *target());
+  if (sound < zmSoundList.size()) playOneSound(zmSoundList[sound]);
+  pulse_ = 1.8f;
+}
+
+void player::replaySound() {
+  if (!awaitingAnswer()) return;
+  size_t sound = loopOffset() + static_cast<size_t>(playTime - 1);
+  idle_ = 0;
+  engine::Log::info("再听一次：" + *target());
+  if (sound < zmSoundList.size()) playOneSound(zmSoundList[sound]);
+}
+
+void player::pulseBirds(float scale) {
+  engine::SceneObject* row = bird.get();
+  if (!row) return;
+  for (auto& child : row->children())
+    if (!child->markedForDestroy() && birdNumber(child->name()) > 0)
+      child->transform().setLocalScale({scale, scale, 1});
+}
+
 bool player::audioPlaying() const {
   auto* a = object().getComponent<engine::AudioSource>();
   return a && a->isPlaying();
@@ -148,6 +220,8 @@ void player::fixedUpdate() {
     if (!girlFlag && nexSense && !moveOnPending_) {
       engine::Log::info("进入字母音频");
       playOneSound(zmSoundList[sound]);
+      idle_ = 0;
+      reprompts_ = 0;
       nexSense = false;
       nextFlag = false;
     }
@@ -175,6 +249,7 @@ void player::computedScore() {
   auto* panel = scoreCompute::instance.get();
   if (panel) panel->toggleScoreBox(true);
   world().store().setString(scenseName, "true");
+  engine::Log::info("成绩：" + scoreText(scoreRight, static_cast<int>(zmList.size())));
   if (panel) panel->computeScore(scoreRight, scoreError, static_cast<int>(zmList.size()));
 }
 

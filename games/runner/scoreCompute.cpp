@@ -1,6 +1,7 @@
 #include "games/runner/scoreCompute.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Scene.h"
@@ -23,6 +24,11 @@ std::string scoreText(int right, int sum) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.15g", static_cast<double>(right) / sum * 100);
   return std::string(buf) + "分";
+}
+
+std::string shownScoreText(int right, int sum) {
+  if (sum <= 0) return "0分";
+  return std::to_string(std::lround(static_cast<double>(right) / sum * 100)) + "分";
 }
 
 namespace {
@@ -52,7 +58,7 @@ void scoreCompute::computeScore(int right, int err, int sum) {
   if (auto* t = rightText.get()) t->text = std::to_string(right);
   if (auto* t = errorText.get()) t->text = std::to_string(err);
   if (auto* t = sumText.get()) t->text = std::to_string(sum);
-  if (auto* t = scoreTextLabel.get()) t->text = scoreText(right, sum);
+  if (auto* t = scoreTextLabel.get()) t->text = shownScoreText(right, sum);
 }
 
 void scoreCompute::closeScoreComput() {

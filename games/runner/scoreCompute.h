@@ -13,6 +13,8 @@ const std::vector<std::string>& groupList();
 // right ÷ sum × 100 in the default number format (up to 15 significant digits) and "分"; "0分"
 // when sum is 0.
 std::string scoreText(int right, int sum);
+// The same percentage rounded to a whole number and "分", as the panel shows it.
+std::string shownScoreText(int right, int sum);
 
 class scoreCompute : public engine::Component {
  public:

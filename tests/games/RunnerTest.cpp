@@ -1,14 +1,19 @@
-// The letter runner through the real group packages: loops of six, the bear's run, the prize's
-// fall onto the bear through the physics world, the feedback and move-on, the score panel and its
-// buttons, and the group menu's walker.
+// The letter runner through the real group packages: rounds drawn from the group, loops of six,
+// the bear's run, the prize's fall onto the bear through the physics world, the feedback and
+// move-on, the target said again to a child who waits, the score panel and its buttons, the way
+// back to the group menu, the scene's layout inside the camera, and the group menu's walker.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "frame/loadingMain.h"
@@ -134,13 +139,24 @@ TEST_F(RunnerTest, GetRandomArrayDrawsDistinctValuesInRange) {
     }
 }
 
+// The full value (logged) in the default number format; the panel shows it rounded.
 TEST_F(RunnerTest, ScoreTextInTheDefaultNumberFormat) {
   struct Case {
     int right, sum;
     const char* text;
-  } cases[] = {{5, 6, "83.3333333333333分"}, {6, 6, "100分"},   {0, 6, "0分"}, {4, 6, "66.6666666666667分"},
-               {1, 3, "33.3333333333333分"}, {14, 14, "100分"}, {0, 0, "0分"}, {1, 8, "12.5分"}};
-  for (auto& c : cases) EXPECT_EQ(pingyin::scoreText(c.right, c.sum), c.text) << c.right << "/" << c.sum;
+    const char* shown;
+  } cases[] = {{5, 6, "83.3333333333333分", "83分"},
+               {6, 6, "100分", "100分"},
+               {0, 6, "0分", "0分"},
+               {4, 6, "66.6666666666667分", "67分"},
+               {1, 3, "33.3333333333333分", "33分"},
+               {14, 14, "100分", "100分"},
+               {0, 0, "0分", "0分"},
+               {1, 8, "12.5分", "13分"}};
+  for (auto& c : cases) {
+    EXPECT_EQ(pingyin::scoreText(c.right, c.sum), c.text) << c.right << "/" << c.sum;
+    EXPECT_EQ(pingyin::shownScoreText(c.right, c.sum), c.shown) << c.right << "/" << c.sum;
+  }
 }
 
 // A whole round of the single finals: the prize falls onto the bear, each landing counts once,
@@ -151,9 +167,10 @@ TEST_F(RunnerTest, RoundToTheScorePanel) {
     const char* right;
     const char* wrong;
     const char* score;
+    const char* logged;
   } cases[] = {
-      {{true, true, true, true, true, false}, "5", "1", "83.3333333333333分"},
-      {{true, false, true, false, true, true}, "4", "2", "66.6666666666667分"},
+      {{true, true, true, true, true, false}, "5", "1", "83分", "成绩：83.3333333333333分"},
+      {{true, false, true, false, true, true}, "4", "2", "67分", "成绩：66.6666666666667分"},
   };
   for (auto& c : cases) {
     open("danyunmu");
@@ -169,6 +186,7 @@ TEST_F(RunnerTest, RoundToTheScorePanel) {
     EXPECT_EQ(panelText("error/Text"), c.wrong);
     EXPECT_EQ(panelText("sum/score"), "6");
     EXPECT_EQ(panelText("score"), c.score);
+    EXPECT_TRUE(log_->contains(c.logged));
     EXPECT_EQ(world().store().getString("danyunmu"), "true");
     world().store().deleteKey("danyunmu");
   }
@@ -364,6 +382,208 @@ TEST_F(RunnerTest, NextOutsideTheGroupListOpensTheMenu) {
   step(2);
   EXPECT_TRUE(log_->contains("load namemenue"));
   waitScene("menue");
+}
+
+// A round is a few targets a child can finish: at most six, each a different letter of the
+// group, with its own picture and sound; a group of six keeps its order.
+TEST_F(RunnerTest, RoundIsDrawnFromTheGroup) {
+  struct Case {
+    const char* group;
+    std::vector<std::string> letters;
+    bool inOrder;
+  } cases[] = {
+      {"shenmu",
+       {"b", "p", "m",  "f",  "d",  "t", "n", "l", "g", "k", "h", "j",
+        "q", "x", "zh", "ch", "sh", "r", "z", "c", "s", "y", "w"},
+       false},
+      {"zhengtiyinjie",
+       {"zhi", "chi", "shi", "ri", "zi", "ci", "si", "yi", "wu", "yu", "ye", "yue", "yuan", "yin", "yun", "ying"},
+       false},
+      {"danyunmu", {"a", "o", "e", "i", "u", "v"}, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    open(c.group);
+    const auto& round = bear().zmList;
+    ASSERT_EQ(round.size(), 6u);
+    EXPECT_EQ(std::set<std::string>(round.begin(), round.end()).size(), 6u);
+    ASSERT_EQ(bear().zmSoundList.size(), 6u);
+    ASSERT_EQ(bear().zmSpritList.size(), 6u);
+    for (size_t i = 0; i < round.size(); ++i) {
+      EXPECT_NE(std::find(c.letters.begin(), c.letters.end(), round[i]), c.letters.end()) << round[i];
+      ASSERT_TRUE(bear().zmSoundList[i]);
+      EXPECT_EQ(bear().zmSoundList[i]->name, round[i]);
+      EXPECT_TRUE(bear().zmSpritList[i]);
+    }
+    if (c.inOrder) {
+      EXPECT_EQ(round, c.letters);
+    }
+    EXPECT_EQ(bear().shenmuLoopTime, 1);
+    EXPECT_EQ(bear().ZM, round);
+  }
+}
+
+// A child who does not tap hears the target again every 8 s, three times at most, while the
+// birds pulse; a new target starts the count again. The replay control says it at any time
+// while the target is asked, never during the introduction.
+TEST_F(RunnerTest, WaitingChildHearsTheTargetAgain) {
+  open("danyunmu");
+  auto* replay = find("titleBar/replay")->getComponent<engine::Button>();
+  ASSERT_TRUE(replay);
+  replay->click();
+  EXPECT_FALSE(log_->contains("再听一次"));
+  ASSERT_TRUE(waitForTarget());
+  auto birdScale = [&] { return birdNo(1)->transform().localScale().x; };
+  step(60 * 7);
+  EXPECT_EQ(log_->count("再说一次"), 0u);
+  float widest = 1;
+  for (int i = 0; i < 60 * 3; ++i) {
+    step(1);
+    widest = std::max(widest, birdScale());
+  }
+  EXPECT_EQ(log_->count("再说一次：" + *bear().target()), 1u);
+  EXPECT_GT(widest, 1.05f);
+  step(60 * 40);
+  EXPECT_EQ(log_->count("再说一次"), 3u);
+  EXPECT_FLOAT_EQ(birdScale(), 1);
+  replay->click();
+  EXPECT_TRUE(bear().audioPlaying());
+  EXPECT_TRUE(log_->contains("再听一次：" + *bear().target()));
+  // Said again while its sound still plays: it starts over.
+  replay->click();
+  EXPECT_EQ(log_->count("再听一次"), 2u);
+  ASSERT_NO_FATAL_FAILURE(answer(true));
+  ASSERT_TRUE(waitForTarget());
+  step(60 * 9);
+  EXPECT_EQ(log_->count("再说一次"), 4u);
+}
+
+// The back key in a group scene goes back to the group menu without the exit question; in the
+// menu it still asks.
+TEST_F(RunnerTest, BackKeyInARoundOpensTheMenu) {
+  open("shenmu");
+  ASSERT_TRUE(waitForTarget());
+  auto pressBack = [&] {
+    world().input().setKeyHeld(engine::Key::Back, true);
+    step(3);
+    world().input().setKeyHeld(engine::Key::Back, false);
+    step(3);
+  };
+  pressBack();
+  waitScene("menue");
+  EXPECT_FALSE(log_->contains("返回键：次数"));
+  for (int i = 0; i < 300 && pingyin::player::instance; ++i) step(1);
+  pressBack();
+  EXPECT_TRUE(log_->contains("返回键：次数0"));
+  EXPECT_EQ(scene(), "menue");
+}
+
+// Everything of the runner stays inside the camera's view and the backdrop covers it, wherever
+// the bear runs and however it laughs; the birds' letters keep apart.
+TEST_F(RunnerTest, TheSceneStaysInsideTheView) {
+  open("zhengtiyinjie");
+  engine::Camera* cam = engine::Camera::main(world());
+  ASSERT_TRUE(cam);
+  engine::Vec2 screen = world().app().screenSize();
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  auto screenBox = [&](engine::SceneObject& o, engine::Vec2 halfWorld) {
+    engine::Vec3 p = o.transform().position();
+    engine::Vec3 a = cam->worldToScreenPoint({p.x - halfWorld.x, p.y - halfWorld.y, p.z});
+    engine::Vec3 b = cam->worldToScreenPoint({p.x + halfWorld.x, p.y + halfWorld.y, p.z});
+    return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  };
+  auto spriteBox = [&](engine::SceneObject& o) {
+    auto* sr = o.getComponent<engine::SpriteRenderer>();
+    engine::Vec3 s = o.transform().lossyScale();
+    float w = sr->sprite->rect.width / sr->sprite->pixelsPerUnit,
+          h = sr->sprite->rect.height / sr->sprite->pixelsPerUnit;
+    return screenBox(o, {std::abs(w * s.x) / 2, std::abs(h * s.y) / 2});
+  };
+  auto inside = [&](Box b) {
+    return b.x0 >= -0.5f && b.y0 >= -0.5f && b.x1 <= screen.x + 0.5f && b.y1 <= screen.y + 0.5f;
+  };
+  auto checkAll = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    for (const char* backdrop : {"runner/background", "runner/ground"}) {
+      Box b = spriteBox(*find(backdrop));
+      EXPECT_LE(b.x0, 0) << backdrop;
+      EXPECT_GE(b.x1, screen.x) << backdrop;
+    }
+    EXPECT_LE(spriteBox(*find("runner/background")).y0, 0);
+    EXPECT_GE(spriteBox(*find("runner/background")).y1, screen.y);
+    std::vector<engine::SceneObject*> shown;
+    std::function<void(engine::SceneObject&)> walk = [&](engine::SceneObject& o) {
+      if (!o.activeSelf()) return;
+      if (o.getComponent<engine::SpriteRenderer>() && o.name() != "background" && o.name() != "ground")
+        shown.push_back(&o);
+      for (auto& c : o.children()) walk(*c);
+    };
+    walk(*find("runner"));
+    for (auto* o : shown) {
+      Box b = spriteBox(*o);
+      EXPECT_TRUE(inside(b)) << o->parent()->name() << "/" << o->name() << " " << b.x0 << "," << b.y0 << " " << b.x1
+                             << "," << b.y1;
+    }
+  };
+  checkAll("introduction");
+  // The prizes are big enough to see falling (a tenth of the screen's height at least).
+  for (auto& prize : find("runner/jiangpin")->children()) {
+    Box b = spriteBox(*prize);
+    EXPECT_GE(b.x1 - b.x0, screen.y / 10) << prize->name();
+  }
+  // The letters: each within the view and clear of its neighbours.
+  float lastRight = -1;
+  for (int k = 1; k <= 6; ++k) {
+    auto* label = birdNo(k)->find("letter/Text");
+    engine::Vec3 w[4];
+    label->transform().worldCorners(w);
+    Box b = screenBox(*label, {std::abs(w[2].x - w[0].x) / 2, std::abs(w[2].y - w[0].y) / 2});
+    EXPECT_TRUE(inside(b)) << k;
+    EXPECT_GT(b.x0, lastRight) << k;
+    lastRight = b.x1;
+  }
+  // The bear at both ends of the row, laughing and crying there.
+  for (int k : {1, 6, 1}) {
+    ASSERT_TRUE(waitForTarget());
+    tapBird(k);
+    float widest = 0;
+    for (int i = 0; i < 6000 && !nextShown(); ++i) {
+      step(1);
+      widest = std::max(widest, std::abs(find("runner/player/body")->transform().localScale().x));
+      if (i % 20 == 0) checkAll("bear at bird " + std::to_string(k));
+    }
+    EXPECT_LE(widest, 0.55f * 1.13f);
+  }
+}
+
+// Every button of the menu, a group scene and its score panel has a label that stands out from
+// the button.
+TEST_F(RunnerTest, ButtonLabelsStandOut) {
+  auto luminance = [](engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  auto checkButtons = [&](const std::string& name) {
+    SCOPED_TRACE(name);
+    int buttons = 0;
+    std::function<void(engine::SceneObject&)> walk = [&](engine::SceneObject& o) {
+      if (o.getComponent<engine::Button>()) {
+        ++buttons;
+        auto* image = o.getComponent<engine::Image>();
+        auto* label = o.getComponentInChildren<engine::Text>(true);
+        ASSERT_TRUE(image && label) << o.name();
+        EXPECT_FALSE(label->text.empty()) << o.name();
+        EXPECT_GE(std::abs(luminance(image->color) - luminance(label->color)), 0.4f) << o.name() << " " << label->text;
+      }
+      for (auto& c : o.children()) walk(*c);
+    };
+    for (auto& root : world().activeScene()->roots()) walk(*root);
+    EXPECT_GE(buttons, 2);
+  };
+  open("danyunmu");
+  checkButtons("danyunmu");
+  loadingMain::instance->loadScenseSyncByName("menue", "", true, "");
+  waitScene("menue");
+  checkButtons("menue");
 }
 
 // The walker steps stop by stop to the tapped group, then its scene opens.
