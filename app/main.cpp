@@ -10,6 +10,8 @@
 //   --screenshot FILE a PNG of the last frame when the app ends
 //   --mic-file FILE   a WAV file instead of the microphone (window); with --script the scripted
 //                     host's recorder plays it at game-time pace
+//   --monkey SECONDS SEED  a restless child plays the app (after the script, with --script):
+//                     the script command "monkey SECONDS SEED" on the scripted host
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +44,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: pinyin [--data DIR] [--headless] [--script FILE] [--server BASE] [--resources BASE]\n"
                "              [--build-type N] [--assets DIR] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-               "              [--screenshot FILE] [--mic-file FILE.wav]\n");
+               "              [--screenshot FILE] [--mic-file FILE.wav] [--monkey SECONDS SEED]\n");
   return 2;
 }
 
@@ -120,12 +122,16 @@ int main(int argc, char** argv) {
   pinyin::AppOptions options;
   options.dataDir = "data";
   bool headless = false;
-  std::string scriptPath, clockText, screenshotPath, micFile;
+  std::string scriptPath, clockText, screenshotPath, micFile, monkeyLine;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (a == "--headless") {
       headless = true;
+    } else if (a == "--monkey") {
+      if (i + 2 >= argc) return usage();
+      monkeyLine = std::string("monkey ") + argv[i + 1] + " " + argv[i + 2];
+      i += 2;
     } else if (a == "--data" || a == "--script" || a == "--server" || a == "--resources" || a == "--build-type" ||
                a == "--assets" || a == "--clock" || a == "--screenshot" || a == "--mic-file") {
       const char* v = value();
@@ -151,7 +157,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::HostBridge> hostBridge;
   host::ScriptedHost* scripted = nullptr;
   host::DesktopHost* desktop = nullptr;
-  if (!scriptPath.empty()) {
+  const bool scriptedRun = !scriptPath.empty() || !monkeyLine.empty();
+  if (scriptedRun) {
     auto h = std::make_unique<host::ScriptedHost>();
     scripted = h.get();
     // A script may play a lesson with real sound: the recorder plays the file.
@@ -174,7 +181,7 @@ int main(int argc, char** argv) {
     auto t = parseClock(clockText);
     if (!t) return usage();
     app.world().time().setLocalClock([t] { return *t; });
-  } else if (!scriptPath.empty()) {
+  } else if (scriptedRun) {
     // A script's local clock starts at the wall time of its start and then moves with the
     // frames' game time, as every other clock of a scripted run does.
     engine::World* world = &app.world();
@@ -195,7 +202,7 @@ int main(int argc, char** argv) {
       backend = std::move(sdl);
       // A window never waits for the video decoder, unless a script steps it: then the frames
       // wait for the picture they need, as headless ones do.
-      if (scriptPath.empty()) engine::VideoPlayer::setFrameWait(0);
+      if (!scriptedRun) engine::VideoPlayer::setFrameWait(0);
       mixer = std::make_unique<engine::Mixer>();
       engine::Mixer* m = mixer.get();
       m->setRoleOf(soundRole);
@@ -207,17 +214,19 @@ int main(int argc, char** argv) {
       engine::Log::warning(std::string("no window (") + e.what() + "): running headless");
     }
   }
-  if (!backend) backend = std::make_unique<engine::HeadlessBackend>(/*paced=*/scriptPath.empty());
+  if (!backend) backend = std::make_unique<engine::HeadlessBackend>(/*paced=*/!scriptedRun);
   engine::Backend* backendPtr = backend.get();
 
   std::unique_ptr<host::ScriptRunner> script;
-  if (!scriptPath.empty()) {
+  if (scriptedRun) {
     std::string err;
-    script = host::ScriptRunner::fromFile(scriptPath, scripted, &err);
+    script = scriptPath.empty() ? std::make_unique<host::ScriptRunner>("", scripted)
+                                : host::ScriptRunner::fromFile(scriptPath, scripted, &err);
     if (!script) {
       std::fprintf(stderr, "%s\n", err.c_str());
       return 2;
     }
+    if (!monkeyLine.empty()) script->append(monkeyLine);
     addAppCommands(*script, backendPtr);
     // What a script run draws (a praise clip, a gate's question) is the same every run: the
     // generator starts seeded with 0 ("seed N" reseeds it).

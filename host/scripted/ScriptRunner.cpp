@@ -19,42 +19,14 @@
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/Widgets.h"
 #include "host/scripted/ScriptedHost.h"
+#include "host/scripted/Visibility.h"
 
 namespace host {
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
-
-engine::Vec2 screenPoint(engine::SceneObject& o) {
-  engine::Vec3 c[4];
-  o.transform().worldCorners(c);
-  engine::Vec3 mid = (c[0] + c[2]) * 0.5f;
-  if (!o.transform().isRect()) mid = o.transform().position();
-  engine::Vec2 half = engine::Transform::rootRectSize() * 0.5f;
-  return {mid.x + half.x, mid.y + half.y};
-}
-
 std::string joinFound(const std::string& s) { return "\"" + s + "\""; }
 
-// Where the pointer goes for an object: a UI rectangle's centre, else its position through the
-// main camera (colliders, sprites).
-engine::Vec2 pointerPoint(engine::World& world, engine::SceneObject& o) {
-  engine::Camera* cam = o.transform().isRect() ? nullptr : engine::Camera::main(world);
-  return cam ? cam->worldToScreenPoint(o.transform().position()).xy() : screenPoint(o);
-}
-
 constexpr int kMoveFrames = 10;
-
-std::string pointText(engine::Vec2 p) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
-  return buf;
-}
-
-bool onScreen(engine::Vec2 p, float slack = 0) {
-  engine::Vec2 s = engine::Transform::rootRectSize();
-  return p.x >= -slack && p.y >= -slack && p.x <= s.x + slack && p.y <= s.y + slack;
-}
 
 // "" when the object's pointer point lies on the screen, else why a finger cannot go there.
 std::string offScreen(engine::World& world, engine::SceneObject& o, const std::string& path) {
@@ -62,67 +34,6 @@ std::string offScreen(engine::World& world, engine::SceneObject& o, const std::s
   if (onScreen(p)) return {};
   return path + " is off the screen: its point " + pointText(p) + " lies outside " + pointText({0, 0}) + " to " +
          pointText(s);
-}
-
-std::string pathOf(engine::SceneObject* o) {
-  if (!o) return "nothing";
-  std::string found = o->name();
-  for (engine::SceneObject* p = o->parent(); p; p = p->parent()) found = p->name() + "/" + found;
-  return found;
-}
-
-bool within(engine::SceneObject* o, engine::SceneObject& ancestor) {
-  for (; o; o = o->parent())
-    if (o == &ancestor) return true;
-  return false;
-}
-
-// A graphic that puts pixels on the screen: not fully transparent, and a text with something in it.
-bool drawsSomething(const engine::Graphic& g) {
-  if (g.color.a <= 0) return false;
-  if (auto* t = dynamic_cast<const engine::Text*>(&g)) return !t->text.empty();
-  return true;
-}
-// "" when a child sees the object: its rectangle (a UI object's, as drawn; else its point) lies
-// on the screen, what is drawn on top at its centre is the object or one of its children, and no
-// other object takes a press there.
-std::string notVisible(engine::World& world, engine::SceneObject& o, const std::string& path) {
-  std::vector<engine::UiDrawItem> items = engine::collectUiDrawList(world);
-  const bool rect = o.transform().isRect();
-  engine::Vec2 centre = pointerPoint(world, o), screen = engine::Transform::rootRectSize();
-  std::string screenText = pointText({0, 0}) + " to " + pointText(screen);
-  if (rect) {
-    engine::Vec2 corners[4];
-    bool drawn = false;
-    for (const engine::UiDrawItem& item : items)
-      if (&item.graphic->object() == &o) {
-        for (int i = 0; i < 4; ++i) corners[i] = item.corners[i];
-        drawn = true;
-        break;
-      }
-    if (!drawn) {
-      engine::Vec3 w[4];
-      o.transform().worldCorners(w);
-      for (int i = 0; i < 4; ++i) corners[i] = w[i].xy() + screen * 0.5f;
-    }
-    centre = (corners[0] + corners[2]) * 0.5f;
-    for (const engine::Vec2& c : corners)
-      if (!onScreen(c, 0.5f))
-        return path + " is not wholly on the screen: its rectangle " + pointText(corners[0]) + " to " +
-               pointText(corners[2]) + " reaches outside " + screenText;
-  } else if (!onScreen(centre)) {
-    return path + " is off the screen: its point " + pointText(centre) + " lies outside " + screenText;
-  }
-  const engine::UiDrawItem* top = nullptr;
-  for (auto it = items.rbegin(); it != items.rend() && !top; ++it)
-    if (drawsSomething(*it->graphic) && engine::uiItemContains(*it, centre)) top = &*it;
-  if (rect && !top) return "nothing is drawn at the centre " + pointText(centre) + " of " + path;
-  if (top && !within(&top->graphic->object(), o))
-    return path + " is covered at its centre " + pointText(centre) + " by " + pathOf(&top->graphic->object());
-  engine::SceneObject* hit = engine::raycastUi(world, centre);
-  if (hit && !within(hit, o))
-    return path + " is under " + pathOf(hit) + ", which takes a press at its centre " + pointText(centre);
-  return {};
 }
 }  // namespace
 
@@ -149,9 +60,13 @@ bool ScriptRunner::split(const std::string& line, Words& out) {
 
 ScriptRunner::ScriptRunner(std::string text, ScriptedHost* host) : host_(host) {
   addBuiltinCommands();
+  append(text);
+}
+
+void ScriptRunner::append(const std::string& text) {
   std::istringstream in(text);
   std::string l;
-  int n = 0;
+  int n = lines_.empty() ? 0 : lines_.back().number;
   while (std::getline(in, l)) {
     ++n;
     Words w;
@@ -201,6 +116,7 @@ void ScriptRunner::noteCover(engine::World& world, engine::SceneObject& target, 
 }
 
 std::optional<int> ScriptRunner::beforeFrame(engine::World& world) {
+  lastFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count();
   std::optional<int> status = passed_ ? 0 : runCommands(world);
   if (stepShots_) {
     // A script that passed runs on until the pictures of the steps it reached are due.
@@ -256,6 +172,18 @@ std::optional<int> ScriptRunner::runCommands(engine::World& world) {
       return std::nullopt;
     }
   }
+  if (monkey_) {
+    std::string err = monkey_->beforeFrame(world, lastFrameSeconds_);
+    if (!err.empty() || monkey_->done()) {
+      monkey_->letGo(world);
+      monkey_.reset();
+      Line line = *monkeyLine_;
+      monkeyLine_.reset();
+      if (!err.empty()) return fail(line, err);
+    } else {
+      return std::nullopt;
+    }
+  }
   if (framesToWait_ > 0) {
     if (--framesToWait_ > 0) return std::nullopt;
     if (afterWait_) {
@@ -275,7 +203,7 @@ std::optional<int> ScriptRunner::runCommands(engine::World& world) {
     std::string err = run(world, line);
     if (err == "\x01quit") return 0;
     if (!err.empty()) return fail(line, err);
-    if (framesToWait_ > 0 || until_) return std::nullopt;
+    if (framesToWait_ > 0 || until_ || monkey_) return std::nullopt;
   }
   return 0;
 }
@@ -370,6 +298,7 @@ void ScriptRunner::addBuiltinCommands() {
     return {};
   });
   addCommand("expect", [this](World& wd, const Words& a) { return expect(wd, a); });
+  addCommand("monkey", [this](World&, const Words& a) { return monkey(a); });
   addCommand("quit", [](World&, const Words&) -> std::string { return "\x01quit"; });
   addCommand("stepshots", [this](World&, const Words& a) -> std::string {
     if (a.empty()) return "usage: stepshots DIR [SECONDS]";
@@ -404,6 +333,23 @@ std::string ScriptRunner::until(engine::World& world, const Words& a) {
   }
   until_ = Until{*current_, seconds};
   if (untilHolds(world)) until_.reset();
+  return {};
+}
+
+std::string ScriptRunner::monkey(const Words& a) {
+  const char* usage = "usage: monkey SECONDS SEED [FRAME_MS [OPENING_MS [GROWTH_MB]]]";
+  if (a.size() < 2 || a.size() > 5) return usage;
+  auto seconds = engine::parseDouble(a[0]);
+  auto seed = engine::parseInt64(a[1]);
+  if (!seconds || *seconds <= 0 || *seconds > 1e6 || !seed || *seed < 0 || *seed > 0xFFFFFFFFLL) return usage;
+  Monkey::Limits limits = Monkey::defaultLimits();
+  for (size_t i = 2; i < a.size(); ++i) {
+    auto v = engine::parseDouble(a[i]);
+    if (!v || *v <= 0) return usage;
+    (i == 2 ? limits.frameMs : i == 3 ? limits.openingMs : limits.growthMb) = *v;
+  }
+  monkey_ = std::make_unique<Monkey>(*seconds, static_cast<uint32_t>(*seed), limits);
+  monkeyLine_ = *current_;
   return {};
 }
 

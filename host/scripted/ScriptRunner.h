@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Log.h"
+#include "host/scripted/Monkey.h"
 #include "host/scripted/StepShots.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ class ScriptRunner {
   // Splits a line into words; false on an unterminated quote.
   static bool split(const std::string& line, Words& out);
 
+  // More lines after the script's last one.
+  void append(const std::string& text);
   // Adds a command, or replaces the one of that name.
   void addCommand(std::string name, Command command);
   // Called before every frame: runs commands until one needs frames to pass. Returns the exit
@@ -65,6 +68,7 @@ class ScriptRunner {
   std::string hostCommand(const Words& args);
   std::string call(engine::World& world, const Words& args);
   std::string expect(engine::World& world, const Words& args);
+  std::string monkey(const Words& args);
   engine::SceneObject* object(engine::World& world, const std::string& path, std::string& error);
   // The object at path when it is shown.
   engine::SceneObject* shown(engine::World& world, const std::string& path, std::string& error);
@@ -90,6 +94,10 @@ class ScriptRunner {
     double spent = 0;  // seconds counted so far
   };
   std::optional<Until> until_;
+  // "monkey": a child plays until its time is over (Monkey.h).
+  std::unique_ptr<Monkey> monkey_;
+  std::optional<Line> monkeyLine_;
+  double lastFrameSeconds_ = 0;  // real time of the frame before, from its start to this call
   // When the last frame began (before the first: when the script was made).
   std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
   const Line* current_ = nullptr;  // the line being run
