@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "games/pindu/pindu_text.h"
-#include "lesson/GoodGame.h"
+#include "lessonkit/GoodGame.h"
 #include "progress/goodGameMain.h"
 #include "progress/scoreMain.h"
 

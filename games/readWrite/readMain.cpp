@@ -8,7 +8,7 @@
 #include "content/readDown.h"
 #include "games/readWrite/main.h"
 #include "games/readWrite/write/writePad.h"
-#include "lesson/microContrl.h"
+#include "lessonkit/microContrl.h"
 
 namespace pinyin::readWrite {
 

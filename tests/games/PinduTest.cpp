@@ -13,7 +13,7 @@
 #include "games/pindu/pindu_ShengDiao.h"
 #include "games/pindu/pindu_text.h"
 #include "games/pindu/pindu_yes.h"
-#include "lesson/GoodGame.h"
+#include "lessonkit/GoodGame.h"
 #include "progress/goodGameMain.h"
 #include "progress/scoreMain.h"
 #include "support/AppFixture.h"

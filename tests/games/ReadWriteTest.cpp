@@ -19,8 +19,8 @@
 #include "games/readWrite/read/microCallback.h"
 #include "games/readWrite/readMain.h"
 #include "games/readWrite/write/writePad.h"
-#include "lesson/StrokeGuide.h"
-#include "lesson/microContrl.h"
+#include "lessonkit/StrokeGuide.h"
+#include "lessonkit/microContrl.h"
 #include "support/AppFixture.h"
 
 namespace pinyin::test {

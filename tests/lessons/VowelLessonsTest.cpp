@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/video/VideoClip.h"
-#include "lesson/microContrl.h"
+#include "lessonkit/microContrl.h"
 #include "lessons/vowels/e/LessonE.h"
 #include "lessons/vowels/i/LessonI.h"
 #include "lessons/vowels/o/LessonO.h"

@@ -3,7 +3,7 @@
 //   pinyin-strokes SOURCE.json OUT_DIR [--preview FILE.png]
 //
 // SOURCE lists, per letter, hand-written control points for each stroke in writing order, in
-// grid units (x-height 1, baseline 0, y up; see lesson/StrokeGuide.h). Each stroke is drawn as
+// grid units (x-height 1, baseline 0, y up; see lessonkit/StrokeGuide.h). Each stroke is drawn as
 // a Catmull-Rom curve through its points, pulled onto the centre line of the letter as the
 // engine's text rasterizer draws it in Andika, smoothed, and resampled at even spacing. Each
 // letter is written to OUT_DIR/NAME.json. --preview draws every letter with its grid and guide

@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
-#include "lesson/microContrl.h"
+#include "lessonkit/microContrl.h"
 #include "net/mySdk.h"
 
 namespace pinyin::readWrite::read {

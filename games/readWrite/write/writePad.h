@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "lesson/StrokeGuide.h"
+#include "lessonkit/StrokeGuide.h"
 
 namespace engine {
 class LineRenderer;

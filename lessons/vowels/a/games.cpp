@@ -3,9 +3,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Widgets.h"
-#include "lesson/GoodGame.h"
-#include "lesson/drawController.h"
-#include "lesson/touchControl.h"
+#include "lessonkit/GoodGame.h"
+#include "lessonkit/drawController.h"
+#include "lessonkit/touchControl.h"
 #include "lessons/vowels/a/main.h"
 
 namespace pinyin::pinyinIndex::danyunmu::a::a08 {

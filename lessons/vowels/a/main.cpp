@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-#include "lesson/GoodGame.h"
-#include "lesson/microContrl.h"
+#include "lessonkit/GoodGame.h"
+#include "lessonkit/microContrl.h"
 
 namespace pinyin::pinyinIndex::danyunmu::a {
 

@@ -4,9 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widgets.h"
-#include "lesson/LessonSteps.h"
-#include "lesson/drawController.h"
-#include "lesson/wrongAnswer.h"
+#include "lessonkit/LessonSteps.h"
+#include "lessonkit/drawController.h"
+#include "lessonkit/wrongAnswer.h"
 #include "lessons/vowels/a/main.h"
 
 namespace pinyin::pinyinIndex::danyunmu::a {

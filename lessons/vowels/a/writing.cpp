@@ -1,6 +1,6 @@
 #include "lessons/vowels/a/writing.h"
 
-#include "lesson/drawController.h"
+#include "lessonkit/drawController.h"
 #include "lessons/vowels/a/main.h"
 
 namespace pinyin::pinyinIndex::danyunmu::a::a04 {

@@ -9,8 +9,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
-#include "lesson/GoodGame.h"
-#include "lesson/LessonSteps.h"
+#include "lessonkit/GoodGame.h"
+#include "lessonkit/LessonSteps.h"
 
 namespace pinyin::pinyinIndex::danyunmu::i {
 

@@ -3,7 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-#include "lesson/drawController.h"
+#include "lessonkit/drawController.h"
 
 namespace pinyin::pinyinIndex::danyunmu::o {
 
