@@ -8,18 +8,8 @@
 set -u
 bin=$1 server=$2 prefix=$3 work=$4 content=$5
 rm -rf "$work"; mkdir -p "$work"
-"$server" --listen 127.0.0.1:0 --db "$work/server.db" --content "$content" --dev --dev-code 246810 >"$work/server.log" 2>&1 &
-spid=$!
-trap 'kill $spid 2>/dev/null; wait $spid 2>/dev/null' EXIT
-base=
-for _ in $(seq 100); do
-  base=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/server.log" | head -n1)
-  [ -n "$base" ] && break
-  sleep 0.05
-done
-[ -n "$base" ] || { echo "server did not start"; cat "$work/server.log"; exit 1; }
-code=$(curl -sf "$base/dev/wxcode?account=kid") || { echo "no dev code"; exit 1; }
-curl -sf "$base/mp/auth?code=$code" >/dev/null || { echo "sign-up failed"; exit 1; }
+. "$(dirname "$0")/start-server.sh"
+start_server "$server" "$work" "$content"
 mode=(--headless)
 if [ -n "${PINYIN_E2E_SOUND:-}" ]; then
   mode=()
