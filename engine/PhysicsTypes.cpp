@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
   r.add<Collider2D>("Collider2D")
       .field("isTrigger", &Collider2D::isTrigger)
       .field("offset", &Collider2D::offset)
-      .field("layer", &Collider2D::layer)
+      .field("layer", &Collider2D::layer, [](int& layer, const nlohmann::json& j) { layer = layerFromJson(j); })
       .field("density", &Collider2D::density)
       .field("friction", &Collider2D::friction)
       .field("bounciness", &Collider2D::bounciness);

@@ -54,4 +54,12 @@ struct Rect {
 
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// The angle in degrees that turns from onto to, counter-clockwise positive, in (-180, 180];
+// 0 when either is zero.
+inline float signedAngle(Vec2 from, Vec2 to) {
+  if (from.length() == 0 || to.length() == 0) return 0;
+  float cross = from.x * to.y - from.y * to.x + 0.0f;  // + 0: no -0, so a half turn is +180
+  return std::atan2(cross, from.x * to.x + from.y * to.y) * 57.29577951308232f;
+}
+
 }  // namespace engine

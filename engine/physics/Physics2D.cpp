@@ -471,7 +471,14 @@ void Physics2D::deliverPointer(World& world) {
 std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) {
   sync();
   float len = direction.length();
-  if (len <= 0 || !(distance > 0)) return {};
+  if (len <= 0) {
+    // A ray without a direction is a point test at its origin.
+    std::vector<RaycastHit2D> out;
+    if (!(distance >= 0)) return out;
+    for (Collider2D* c : overlapPointAll(origin, layerMask)) out.push_back({c, origin, {0, 0}, 0, 0});
+    return out;
+  }
+  if (!(distance > 0)) return {};
   Vec2 dir = direction * (1 / len);
   float reach = std::min(distance, kMaxCast);
   CastCollector cast;

@@ -49,7 +49,8 @@ class Physics2D : public FrameSystem {
   int pointerLayerMask = kAllLayers;
 
   // The first collider along the ray (triggers included). A collider holding the origin is hit
-  // at distance 0.
+  // at distance 0. A zero direction tests the origin alone: the colliders holding it, topmost
+  // first, each at distance 0.
   std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction,
                                       float distance = std::numeric_limits<float>::infinity(),
                                       int layerMask = kAllLayers);

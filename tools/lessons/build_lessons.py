@@ -49,7 +49,10 @@ def fingerprint(path):
     """The hash of what shapes a lesson's package: its file, its spoken forms, the builder."""
     h = hashlib.sha256()
     spoken = path[:-len(".json")] + ".spoken.json"
-    for p in [path, spoken] + sorted(os.path.join(HERE, f) for f in os.listdir(HERE) if f.endswith(".py")):
+    games = os.path.join(HERE, "games")
+    builder = sorted(os.path.join(HERE, f) for f in os.listdir(HERE) if f.endswith(".py"))
+    builder += sorted(os.path.join(games, f) for f in os.listdir(games) if f.endswith(".py"))
+    for p in [path, spoken] + builder:
         if os.path.exists(p):
             h.update(os.path.basename(p).encode() + b"\0")
             with open(p, "rb") as f:
@@ -98,14 +101,18 @@ def step_names(lesson):
             for i, s in enumerate(lesson.steps)]
 
 
-def step_path(name, kind):
-    return name if kind == "write" else kinds.L + "/" + name
+def in_world(lesson, i, step):
+    """Whether a step lives in world units at the scene's root rather than on the lesson canvas."""
+    if step["kind"] == "game":
+        return getattr(kinds.game_module(lesson, i, step), "WORLD", False)
+    return step["kind"] == "write"
 
 
 def build(lesson, ctx):
     names = step_names(lesson)
-    paths = [step_path(n, s["kind"]) for n, s in zip(names, lesson.steps)]
-    ui, world, script, narration_seconds = [], [], [], 0.0
+    worldly = [in_world(lesson, i, s) for i, s in enumerate(lesson.steps)]
+    paths = [n if w else kinds.L + "/" + n for n, w in zip(names, worldly)]
+    ui, world, script, narration_seconds, counts = [], [], [], 0.0, [0, 0, 0]
     for i, step in enumerate(lesson.steps):
         next_path = paths[i + 1] if i + 1 < len(paths) else paths[i]
         kind = step["kind"]
@@ -113,7 +120,9 @@ def build(lesson, ctx):
             built, seconds = kinds.build_video(ctx, i, step, names[i], next_path, i == 0)
         else:
             built = kinds.BUILDERS[kind](ctx, i, step, names[i], next_path, i == 0)
-        (world if kind == "write" else ui).append(built.obj)
+        (world if worldly[i] else ui).append(built.obj)
+        for k, n in enumerate(built.counts if built.counts is not None else step_counts(step)):
+            counts[k] += n
         script += ["# {} ({})".format(names[i], kind)] + built.script
         for member, value in step.items():
             if member.startswith("say"):
@@ -126,7 +135,7 @@ def build(lesson, ctx):
         {"name": "score", "template": "framwork/perfab/defen/score"},
         {"name": "xingxing", "template": "framwork/perfab/defen/xingxing"},
         {"name": "videoControl", "template": "framwork/perfab/defen/videoControl"}]}
-    return scene, script, narration_seconds
+    return scene, script, narration_seconds, tuple(counts)
 
 
 def check_taught(lesson):
@@ -212,12 +221,12 @@ def check_script(lesson):
 ANSWERED = ("tap_letter", "pick_picture", "drag", "write", "read_aloud")
 
 
-def result_of(lesson):
-    """What the star screen shows after the play-through: a star and an interaction for every
-    right tap, pick, drop, written letter and passed read-aloud; the read-alouds as spoken answers."""
-    answered = sum(1 for s in lesson.steps if s["kind"] in ANSWERED)
-    spoken = sum(1 for s in lesson.steps if s["kind"] == "read_aloud")
-    return answered, spoken, answered
+def step_counts(step):
+    """What a step of a fixed kind earns in the play-through (stars, spoken answers, interactions):
+    a star and an interaction for a right tap, pick, drop, written letter and passed read-aloud;
+    a read-aloud also as a spoken answer. A game's step says its own."""
+    answered = 1 if step["kind"] in ANSWERED else 0
+    return answered, 1 if step["kind"] == "read_aloud" else 0, answered
 
 
 def write_json(path, data):
@@ -251,7 +260,7 @@ def cmd_build(args):
                 lesson.key), member="key")
         check_taught(lesson)
         ctx = kinds.Context(lesson, lengths, picture_finder(args.assets))
-        scene, body, seconds = build(lesson, ctx)
+        scene, body, seconds, result = build(lesson, ctx)
         record = versions.get(lesson.key, {})
         version = record.get("version", FIRST_VERSION)
         if record.get("inputs") != fingerprint(path):
@@ -265,7 +274,7 @@ def cmd_build(args):
         for name, (description, video_scene) in ctx.videos.items():
             write_json(os.path.join(args.out, "videos", lesson.key, name + ".json"), description)
             write_json(os.path.join(args.out, "videos", lesson.key, name + ".scene.json"), video_scene)
-        write_text(os.path.join(args.out, "e2e", lesson.key + ".1.steps"), play_script(lesson, body, result_of(lesson)))
+        write_text(os.path.join(args.out, "e2e", lesson.key + ".1.steps"), play_script(lesson, body, result))
         write_text(os.path.join(args.out, "e2e", lesson.key + ".2.steps"), check_script(lesson))
         built.append("{} ({} steps, {:.0f} s of narration)".format(lesson.key, len(lesson.steps), seconds))
     print("pinyin-lessons: {} lessons: {}".format(len(built), ", ".join(built) or "none"))

@@ -6,10 +6,12 @@ Layout: UI rectangles in reference pixels around the screen centre (1920 x 1080)
 scene behind it, the mascot, its content entering with motion, and a Timeline that speaks its
 lines (audio tracks on its "voice") and moves on through the lesson kit's _Timeline.
 """
+import importlib
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "render"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from vowel_common import (animator, call, canvas, full, guide_file, guide_group, guide_line, image,  # noqa: E402
                           letter_lines, placed, point_names, prompt_components, rect, ref, state, stroke_obj, text)
@@ -28,10 +30,12 @@ def fit(px, width, label):
 
 
 class Step:
-    """What one step kind builds: the object, where it lives, the script that plays it."""
+    """What one step kind builds: the object, where it lives, the script that plays it, and what
+    the play-through earns there (stars, spoken answers, interactions; None: the kind's own)."""
 
-    def __init__(self, name, path, obj, script):
+    def __init__(self, name, path, obj, script, counts=None):
         self.name, self.path, self.obj, self.script = name, path, obj, script
+        self.counts = counts
 
 
 class Context:
@@ -526,6 +530,23 @@ def build_goodgame(ctx, i, step, name, next_path, first):
     return Step("goodgame", path, obj, [])
 
 
-BUILDERS = {"intro": build_intro, "tap_letter": build_tap_letter, "pick_picture": build_pick_picture,
+def game_module(ctx_or_lesson, i, step):
+    """The module of a named game (tools/lessons/games/NAME.py): WORLD (whether the step lives in
+    world units at the scene's root) and build(ctx, i, step, name, next_path, first) -> Step."""
+    lesson = getattr(ctx_or_lesson, "lesson", ctx_or_lesson)
+    game = step.get("game")
+    if not isinstance(game, str) or not game.isidentifier():
+        lesson.fail('a "game" step names its game: "game": NAME (tools/lessons/games/NAME.py)', step=i)
+    try:
+        return importlib.import_module("games." + game)
+    except ModuleNotFoundError:
+        lesson.fail("no game {!r} (tools/lessons/games/{}.py)".format(game, game), step=i)
+
+
+def build_game(ctx, i, step, name, next_path, first):
+    return game_module(ctx, i, step).build(ctx, i, step, name, next_path, first)
+
+
+BUILDERS = {"game": build_game, "intro": build_intro, "tap_letter": build_tap_letter, "pick_picture": build_pick_picture,
             "read_aloud": build_read_aloud, "tones": build_tones, "write": build_write, "drag": build_drag,
             "goodgame": build_goodgame}

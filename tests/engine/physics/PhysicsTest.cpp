@@ -4,6 +4,7 @@
 
 #include "../core/WorldFixture.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -132,7 +133,9 @@ TEST_F(Physics, RayCastsWithLayerMasks) {
       {"a layer with nothing", {0, 0}, {1, 0}, 100, layerBit(7), nullptr, 0},
       {"pointing away", {0, 0}, {-1, 0}, 100, kAllLayers, nullptr, 0},
       {"from inside", {2, 0.2f}, {1, 0}, 100, kAllLayers, "Near", 0},
-      {"zero direction", {0, 0}, {0, 0}, 100, kAllLayers, nullptr, 0},
+      {"zero direction, nothing there", {0, 0}, {0, 0}, 100, kAllLayers, nullptr, 0},
+      {"zero direction tests its point", {2, 0.2f}, {0, 0}, 0, kAllLayers, "Near", 0},
+      {"zero direction keeps the mask", {2, 0.2f}, {0, 0}, 3, layerBit(3), nullptr, 0},
   };
   for (const Case& k : cases) {
     auto hit = physics().raycast(k.origin, k.direction, k.distance, k.mask);
@@ -231,6 +234,48 @@ TEST_F(Physics, ShapesFollowScaleRotationAndParents) {
   // A flat polygon gets no shape rather than a made-up one.
   poly->points = {{0, 0}, {1, 0}, {2, 0}};
   EXPECT_EQ(p.overlapPoint({-0.5f, 0.5f}), nullptr);
+}
+
+// Layers by name: scenes may write a collider's layer as a number or a name.
+TEST_F(Physics, LayersAreNamedInScenesAndMasks) {
+  EXPECT_EQ(layerNamed("chongzi"), kInsectLayer);
+  EXPECT_EQ(layerName(kInsectLayer), "chongzi");
+  EXPECT_EQ(layerNamed("bugs"), -1);
+  EXPECT_EQ(layerMask({"chongzi", "UI"}), layerBit(kInsectLayer) | layerBit(5));
+  EXPECT_EQ(layerMask({"bugs"}), 0);
+  struct Case {
+    const char* json;
+    int layer;  // -1: refused
+  } cases[] = {{R"("chongzi")", kInsectLayer}, {"3", 3}, {"31", 31}, {R"("Default")", 0},
+               {R"("bugs")", -1},            {"32", -1}, {"-1", -1}, {"2.5", -1}, {"true", -1}};
+  for (const Case& k : cases) {
+    auto j = nlohmann::json::parse(k.json);
+    if (k.layer < 0)
+      EXPECT_THROW(layerFromJson(j), std::invalid_argument) << k.json;
+    else
+      EXPECT_EQ(layerFromJson(j), k.layer) << k.json;
+  }
+
+  writeScene("bugs", nlohmann::json::parse(R"({"objects": [
+    {"name": "Bug", "transform": {"position": [3, 0, 0]},
+     "components": [{"type": "BoxCollider2D", "size": [1, 1], "layer": "chongzi"}]},
+    {"name": "Leaf", "transform": {"position": [3, 0, 0]},
+     "components": [{"type": "BoxCollider2D", "size": [2, 2]}]}]})"));
+  world().loadScene("bugs");
+  step();
+  auto hit = physics().raycast({0, 0}, {1, 0}, 5, layerMask({"chongzi"}));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->object().name(), "Bug");
+}
+
+TEST(SignedAngle, CounterClockwiseIsPositive) {
+  struct Case {
+    Vec2 from, to;
+    float degrees;
+  } cases[] = {{{0, 1}, {1, 0}, -90},  {{0, 1}, {-1, 0}, 90}, {{0, 1}, {0, 1}, 0}, {{0, 1}, {0, -1}, 180},
+               {{0, 1}, {1, 1}, -45},  {{1, 0}, {0, 3}, 90},  {{0, 0}, {1, 0}, 0}};
+  for (const Case& k : cases)
+    EXPECT_NEAR(signedAngle(k.from, k.to), k.degrees, 1e-3f) << k.to.x << "," << k.to.y;
 }
 
 }  // namespace
