@@ -8,6 +8,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "lessonkit/GoodGame.h"
 
 namespace pinyin::kit {
 
@@ -57,6 +58,24 @@ bool containerEmpty(const engine::SceneObject* container) {
   for (auto& child : container->children())
     if (!child->markedForDestroy()) return false;
   return true;
+}
+
+bool PerScene::firstIn(const engine::SceneObject& object) {
+  engine::Scene* scene = object.scene();
+  unsigned long serial = scene ? scene->serial() : 0;
+  if (serial == seen) return false;
+  seen = serial;
+  return true;
+}
+
+void moveOn(engine::SceneObject* from, engine::SceneObject* to) {
+  if (to && to->name() == "goodgame") {
+    engine::Scene* scene = to->scene();
+    GoodGame::finishLesson(to->world(), scene ? scene->name() : "");
+  } else if (from) {
+    from->setActive(false);
+  }
+  if (to) to->setActive(true);
 }
 
 }  // namespace pinyin::kit

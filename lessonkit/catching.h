@@ -67,4 +67,16 @@ struct FallingInsect {
 // A catching step ends when its insect container has no children left (or is gone).
 bool containerEmpty(const engine::SceneObject* container);
 
+// Class-wide state (a game's statics) that starts afresh in each newly loaded scene: a class
+// keeps one of these beside its statics and resets them when firstIn says its object is the
+// first of the class to start in this scene.
+struct PerScene {
+  unsigned long seen = 0;
+  bool firstIn(const engine::SceneObject& object);
+};
+
+// Moving on from one step to the next: hides `from` and shows `to`; when `to` is the closing
+// rating ("goodgame") the lesson is finished and counted instead of hiding `from`.
+void moveOn(engine::SceneObject* from, engine::SceneObject* to);
+
 }  // namespace pinyin::kit

@@ -1,5 +1,6 @@
 #include "lessons/LessonsTypes.h"
 
+#include "lessons/initials/InitialsTypes.h"
 #include "lessons/vowels/a/LessonATypes.h"
 #include "lessons/vowels/e/LessonE.h"
 #include "lessons/vowels/i/LessonI.h"
@@ -16,6 +17,7 @@ void registerLessonsTypes(engine::TypeRegistry& registry) {
   pinyinIndex::danyunmu::i::registerTypes(registry);
   pinyinIndex::danyunmu::u::registerTypes(registry);
   pinyinIndex::danyunmu::v::registerTypes(registry);
+  shenmu::registerTypes(registry);
 }
 
 }  // namespace pinyin

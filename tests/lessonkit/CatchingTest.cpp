@@ -65,6 +65,17 @@ TEST_F(CatchingTest, ACaughtInsectFallsSpinsAndGoesOneAtATime) {
   EXPECT_TRUE(kit::containerEmpty(nullptr));
 }
 
+TEST_F(CatchingTest, ClassStateStartsAfreshInEachLoadedScene) {
+  kit::PerScene statics;
+  EXPECT_TRUE(statics.firstIn(*insects));
+  EXPECT_FALSE(statics.firstIn(*insect("second", {0, 0, 0})));
+  world().loadScene(world().activeScene()->name());
+  step(2);
+  auto* again = world().createObject("again");
+  EXPECT_TRUE(statics.firstIn(*again));
+  EXPECT_FALSE(statics.firstIn(*again));
+}
+
 TEST(QuickTapAndDrag, ThresholdsAndOffsets) {
   kit::QuickTap tap;
   tap.dragged(0.05f);

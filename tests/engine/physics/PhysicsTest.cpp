@@ -246,8 +246,15 @@ TEST_F(Physics, LayersAreNamedInScenesAndMasks) {
   struct Case {
     const char* json;
     int layer;  // -1: refused
-  } cases[] = {{R"("chongzi")", kInsectLayer}, {"3", 3}, {"31", 31}, {R"("Default")", 0},
-               {R"("bugs")", -1},            {"32", -1}, {"-1", -1}, {"2.5", -1}, {"true", -1}};
+  } cases[] = {{R"("chongzi")", kInsectLayer},
+               {"3", 3},
+               {"31", 31},
+               {R"("Default")", 0},
+               {R"("bugs")", -1},
+               {"32", -1},
+               {"-1", -1},
+               {"2.5", -1},
+               {"true", -1}};
   for (const Case& k : cases) {
     auto j = nlohmann::json::parse(k.json);
     if (k.layer < 0)
@@ -272,10 +279,9 @@ TEST(SignedAngle, CounterClockwiseIsPositive) {
   struct Case {
     Vec2 from, to;
     float degrees;
-  } cases[] = {{{0, 1}, {1, 0}, -90},  {{0, 1}, {-1, 0}, 90}, {{0, 1}, {0, 1}, 0}, {{0, 1}, {0, -1}, 180},
-               {{0, 1}, {1, 1}, -45},  {{1, 0}, {0, 3}, 90},  {{0, 0}, {1, 0}, 0}};
-  for (const Case& k : cases)
-    EXPECT_NEAR(signedAngle(k.from, k.to), k.degrees, 1e-3f) << k.to.x << "," << k.to.y;
+  } cases[] = {{{0, 1}, {1, 0}, -90}, {{0, 1}, {-1, 0}, 90}, {{0, 1}, {0, 1}, 0}, {{0, 1}, {0, -1}, 180},
+               {{0, 1}, {1, 1}, -45}, {{1, 0}, {0, 3}, 90},  {{0, 0}, {1, 0}, 0}};
+  for (const Case& k : cases) EXPECT_NEAR(signedAngle(k.from, k.to), k.degrees, 1e-3f) << k.to.x << "," << k.to.y;
 }
 
 }  // namespace
