@@ -51,6 +51,8 @@ void danControl::start() {
   if (lifetime > 0) invokeLater(lifetime, [this] { destroyObj(); });
 }
 
-void danControl::destroyObj() { world().destroy(&object()); }
+void danControl::destroyObj() {
+  if (auto* parent = object().parent()) world().destroy(parent);
+}
 
 }  // namespace pinyin

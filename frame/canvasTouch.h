@@ -15,11 +15,13 @@ class canvasTouch : public engine::Component {
   void spawn(engine::Vec2 screen);
 };
 
-// Sits on an effect instance and removes it when its animation ends.
+// Sits on the shown piece of an effect instance and removes the whole effect (its parent) when
+// the animation ends.
 class danControl : public engine::Component {
  public:
   float lifetime = 0;  // seconds until destroyObj; 0 waits for the animation event
   void start() override;
+  // Destroys its parent object.
   void destroyObj();
 };
 

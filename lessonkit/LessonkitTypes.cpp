@@ -15,6 +15,7 @@
 #include "lessonkit/huaxian.h"
 #include "lessonkit/idlePrompt.h"
 #include "lessonkit/microContrl.h"
+#include "lessonkit/scene/SceneScriptsTypes.h"
 #include "lessonkit/touchControl.h"
 #include "lessonkit/wrongAnswer.h"
 #include "lessonkit/xieyixie.h"
@@ -132,6 +133,9 @@ void registerLessonkitTypes(engine::TypeRegistry& r) {
       .field("G", &baoshi::G)
       .field("B", &baoshi::B)
       .field("A", &baoshi::A);
+  // The lessons' scenes also name the two drags by their full names.
+  r.add<dy_mofashi, dy_mofashi>("pinyin.All.dy_mofashi");
+  r.add<baoshi, baoshi>("pinyin.All.baoshi");
   r.add<xieyixie>("xieyixie")
       .field("PlayableDirector", &xieyixie::PlayableDirector)
       .field("FgameObject", &xieyixie::FgameObject)
@@ -197,6 +201,7 @@ void registerLessonkitTypes(engine::TypeRegistry& r) {
       .field("texts", &bookPages::texts)
       .field("voices", &bookPages::voices)
       .field("ending", &bookPages::ending);
+  registerSceneScriptsTypes(r);
 }
 
 }  // namespace pinyin

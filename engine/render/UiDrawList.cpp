@@ -35,6 +35,15 @@ struct CanvasMapping {
     float sx = rect.width != 0 ? ref.x / rect.width : 1, sy = rect.height != 0 ? ref.y / rect.height : 1;
     return {(l.x - rect.x) * sx, (l.y - rect.y) * sy};
   }
+
+  // The world point that map takes to p (in the canvas's plane).
+  Vec3 unmap(Vec2 p) const {
+    if (camera && screen.x > 0 && screen.y > 0 && ref.x > 0 && ref.y > 0)
+      return camera->screenToWorldPoint(
+          {p.x * screen.x / ref.x, p.y * screen.y / ref.y, root->transform().position().z});
+    float sx = ref.x != 0 ? rect.width / ref.x : 1, sy = ref.y != 0 ? rect.height / ref.y : 1;
+    return root->transform().transformPoint({p.x * sx + rect.x, p.y * sy + rect.y, 0});
+  }
 };
 
 }  // namespace
@@ -139,6 +148,16 @@ bool uiItemContains(const UiDrawItem& item, Vec2 p) {
   if (det == 0) return false;
   float u = (d.x * b.y - d.y * b.x) / det, v = (a.x * d.y - a.y * d.x) / det;
   return u >= 0 && u <= 1 && v >= 0 && v <= 1;
+}
+
+bool uiPointToLocal(World& world, const SceneObject& o, Vec2 point, Vec3& local) {
+  Canvas* outer = nullptr;
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (auto* c = p->getComponent<Canvas>()) outer = c;
+  if (!outer) return false;
+  CanvasMapping m(world, outer);
+  local = o.transform().inverseTransformPoint(m.unmap(point));
+  return true;
 }
 
 }  // namespace engine

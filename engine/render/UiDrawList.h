@@ -14,6 +14,7 @@
 namespace engine {
 
 class World;
+class SceneObject;
 class Graphic;
 class Canvas;
 
@@ -41,5 +42,9 @@ class UiDrawListBuilder {
 
 // True when p lies inside the item's quad.
 bool uiItemContains(const UiDrawItem& item, Vec2 p);
+
+// A point on the reference canvas in the local space of o (where its children's local positions
+// live), through o's outermost canvas; false when o is on no canvas.
+bool uiPointToLocal(World& world, const SceneObject& o, Vec2 point, Vec3& local);
 
 }  // namespace engine

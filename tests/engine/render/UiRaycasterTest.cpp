@@ -2,6 +2,7 @@
 
 #include "UiScene.h"
 #include "engine/input/Input.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/UiRaycaster.h"
 
 namespace engine {
@@ -72,6 +73,26 @@ TEST(UiRaycaster, DrivesButtonClicksThroughTheEventSystem) {
   EXPECT_EQ(clicks, 1);
   tap({700, 450});
   EXPECT_EQ(clicks, 1);
+}
+
+TEST(UiRaycaster, ReferencePointsInARectanglesOwnSpace) {
+  test::UiScene s;
+  Canvas* c = s.canvas("Canvas");
+  Image* board = s.panel(c->object(), "Board", {400, 200, 800, 600}, kGrey);
+  board->transform().setLocalScale({2, 2, 1});
+  Vec3 l;
+  ASSERT_TRUE(uiPointToLocal(s.world, board->object(), {600, 300}, l));
+  EXPECT_NEAR(l.x, 100, 1e-3);
+  EXPECT_NEAR(l.y, 50, 1e-3);
+  // Turned and scaled: a child centred at the local point is drawn under the point.
+  board->transform().setLocalEulerAngles({0, 0, 30});
+  ASSERT_TRUE(uiPointToLocal(s.world, board->object(), {700, 500}, l));
+  Image* dot = s.panel(board->object(), "Dot", {0, 0, 4, 4}, kGrey);
+  dot->transform().setPivot({0.5f, 0.5f});
+  dot->transform().setLocalPosition(l);
+  EXPECT_EQ(raycastUi(s.world, {700, 500}), &dot->object());
+  EXPECT_EQ(raycastUi(s.world, {700, 510}), &board->object());
+  EXPECT_FALSE(uiPointToLocal(s.world, *s.world.createObject("Loose"), {0, 0}, l));
 }
 
 }  // namespace
