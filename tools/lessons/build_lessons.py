@@ -21,6 +21,7 @@ import argparse
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -45,14 +46,35 @@ VERSIONS = "versions.json"
 FIRST_VERSION = 2
 
 
+_GAME_IMPORT = re.compile(r"^from games\.(\w+) import|^import games\.(\w+)", re.M)
+
+
+def games_used(path):
+    """The game modules a lesson file's steps name, with the game modules they import."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            todo = [s.get("game") for s in json.load(f).get("steps", []) if isinstance(s, dict)]
+    except (OSError, ValueError, AttributeError):
+        return []
+    seen = set()
+    while todo:
+        name = todo.pop()
+        module = os.path.join(HERE, "games", "{}.py".format(name))
+        if not isinstance(name, str) or name in seen or not os.path.exists(module):
+            continue
+        seen.add(name)
+        with open(module, encoding="utf-8") as f:
+            todo += [a or b for a, b in _GAME_IMPORT.findall(f.read())]
+    return sorted(os.path.join(HERE, "games", n + ".py") for n in seen)
+
+
 def fingerprint(path):
-    """The hash of what shapes a lesson's package: its file, its spoken forms, the builder."""
+    """The hash of what shapes a lesson's package: its file, its spoken forms, the builder and
+    the games it plays."""
     h = hashlib.sha256()
     spoken = path[:-len(".json")] + ".spoken.json"
-    games = os.path.join(HERE, "games")
     builder = sorted(os.path.join(HERE, f) for f in os.listdir(HERE) if f.endswith(".py"))
-    builder += sorted(os.path.join(games, f) for f in os.listdir(games) if f.endswith(".py"))
-    for p in [path, spoken] + builder:
+    for p in [path, spoken] + builder + games_used(path):
         if os.path.exists(p):
             h.update(os.path.basename(p).encode() + b"\0")
             with open(p, "rb") as f:
