@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
@@ -108,6 +109,18 @@ raster::Box SoftwareRenderer::itemBounds(const UiDrawItem& item) {
   return raster::boundsOf(q, 2);
 }
 
+namespace {
+
+bool anyWorldRenderer(World& world) {
+  return world.anyActiveObject([](SceneObject& o) {
+    for (const auto& c : o.components())
+      if (auto* r = cachedCast<WorldRenderer>(c.get()); r && r->isActiveAndEnabled()) return true;
+    return false;
+  });
+}
+
+}  // namespace
+
 const PixelImage* SoftwareRenderer::renderIfChanged(World& world, int width, int height) {
   drawList_.collect(world, items_);
   viewport_ = viewportFor(width, height);
@@ -119,8 +132,12 @@ const PixelImage* SoftwareRenderer::renderIfChanged(World& world, int width, int
   lastSignature_ = sig;
   if (same && options_.partialRedraw && changedBoxes(redrawn_)) {
     if (redrawn_.empty()) return nullptr;
-    draw(world, width, height, false);
-    return &frame_;
+    // A piece is redrawn over the camera's background; world renderers draw whole frames only,
+    // so with any on screen the frame is drawn whole.
+    if (!Camera::main(world) || !anyWorldRenderer(world)) {
+      draw(world, width, height, false);
+      return &frame_;
+    }
   }
   if (same && !options_.partialRedraw) {
     bool changed = drawn_.size() != next_.size();

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "UiScene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine::test {
 namespace {
@@ -169,6 +171,38 @@ TEST(PartialRedraw, NothingUnderAnOpaqueFullScreenPictureShowsThrough) {
     const PixelImage& expected = cleared.render(s.world, c.width, c.height);
     ASSERT_EQ(got.rgba.size(), expected.rgba.size());
     EXPECT_TRUE(got.rgba == expected.rgba);
+  }
+}
+
+// A UI picture moving over world renderers (a backdrop sprite in front of the camera): the
+// frame equals a whole repaint, not the camera's background where the picture was.
+TEST(PartialRedraw, AMovingPictureOverWorldRenderersShowsTheWorldBehindIt) {
+  UiScene s;
+  s.world.createObject("Main Camera")->addComponent<Camera>()->background = {0.1f, 0.1f, 0.1f, 1};
+  auto* sky = s.world.createObject("sky")->addComponent<SpriteRenderer>();
+  sky->sprite = Sprite::fromTexture([] {
+    auto t = std::make_shared<Texture>();
+    t->image.width = t->image.height = 4;
+    t->image.rgba.assign(64, 200);
+    return t;
+  }());
+  sky->transform().setLocalScale({1000, 1000, 1});  // 4 px at 100 a unit: 40 units across
+  Canvas* canvas = s.canvas("canvas");
+  Image* mascot = pictureItem(s, canvas->object(), "mascot", {100, 100, 300, 300}, picture(9, 9, false));
+  SoftwareRenderer partial;
+  SoftwareRenderer::Options wholeOptions;
+  wholeOptions.partialRedraw = false;
+  SoftwareRenderer whole(wholeOptions);
+  for (float y : {100.0f, 130.0f, 160.0f}) {
+    mascot->object().transform().setAnchoredPosition({100, y});
+    s.world.step(1.0f / 64);
+    const PixelImage* drawn = partial.renderIfChanged(s.world, 480, 270);
+    ASSERT_NE(drawn, nullptr);
+    const PixelImage& expected = whole.render(s.world, 480, 270);
+    size_t differing = 0;
+    for (size_t i = 0; i < expected.rgba.size(); ++i) differing += drawn->rgba[i] != expected.rgba[i];
+    EXPECT_EQ(differing, 0u) << y << " area " << area(partial.redrawn());
+    EXPECT_EQ(partial.renderIfChanged(s.world, 480, 270), nullptr) << y;
   }
 }
 
