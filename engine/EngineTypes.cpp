@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ActiveMirror.h"
+#include "engine/ui/BarChart.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollView.h"
@@ -53,6 +54,10 @@ void registerEngineTypes(TypeRegistry& r) {
       .field("captionText", &Dropdown::captionText)
       .field("onValueChanged", &Dropdown::onValueChanged)
       .method("setValue", &Dropdown::setValue, true);
+  r.add<BarChart>("BarChart")
+      .field("barColor", &BarChart::barColor)
+      .field("gap", &BarChart::gap)
+      .field("maxValue", &BarChart::maxValue);
   r.add<Slider, Selectable>("Slider")
       .field("minValue", &Slider::minValue)
       .field("maxValue", &Slider::maxValue)

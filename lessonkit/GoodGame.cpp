@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "progress/PlayNum.h"
 #include "progress/goodGameMain.h"
+#include "progress/learningEvents.h"
 #include "progress/scoreMain.h"
 
 namespace pinyin {
@@ -12,10 +13,19 @@ namespace {
 void showStarScreen(const std::string& sceneName) {
   int stars = scoreMain::instance ? scoreMain::instance->scoreNum : 0;
   auto* counters = GoodGame::instance.get();
-  if (auto* screen = goodGameMain::instance.get())
+  if (auto* screen = goodGameMain::instance.get()) {
+    // Counted as finished when the screen first appears.
+    auto* panel = screen->goodGamePanel.get();
+    if (engine::Scene* active = screen->world().activeScene(); panel && !panel->activeSelf() && active)
+      learningEvents::lessonFinished(screen->world(), active->name(), stars);
     screen->toggleGoodGame(stars, counters ? counters->kaikou : 0, counters ? counters->hudong : 0, sceneName);
+  }
 }
 }  // namespace
+
+void GoodGame::start() {
+  if (auto* scene = world().activeScene()) learningEvents::lessonStarted(world(), scene->name());
+}
 
 GoodGame& GoodGame::Add_hudong() {
   hudong += 1;

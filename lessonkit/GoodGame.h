@@ -14,6 +14,7 @@ class GoodGame : public engine::Component {
   int kaikou = 0;
 
   void awake() override { instance = this; }
+  void start() override;
   void onDestroy() override {
     if (instance.get() == this) instance.reset();
   }

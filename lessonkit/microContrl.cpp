@@ -11,6 +11,7 @@
 #include "engine/render/SortingOrder.h"
 #include "engine/resources/Resources.h"
 #include "net/mySdk.h"
+#include "progress/learningEvents.h"
 #include "progress/scoreMain.h"
 #include "settings/backSound.h"
 
@@ -222,6 +223,7 @@ engine::Routine microContrl::countdown() {
   }
   StopClose();
   engine::Log::info("跳出循环，进度条结束,Micro_num值：" + std::to_string(Micro_num));
+  learningEvents::readAloud(world(), Micro_num >= 5);
   if (Micro_num >= 5)
     voiceCallback();
   else

@@ -5,7 +5,9 @@
 #include "settings/controlCenterBtn.h"
 #include "settings/jzyz.h"
 #include "settings/menueMain.h"
+#include "settings/parentsPage.h"
 #include "settings/settingMain.h"
+#include "settings/signOutAsk.h"
 #include "settings/timeout.h"
 
 namespace pinyin {
@@ -35,6 +37,15 @@ void registerSettingsTypes(engine::TypeRegistry& r) {
       .method("scoreBtnClick", &controlCenterBtn::scoreBtnClick)
       .method("shareBtnClick", &controlCenterBtn::shareBtnClick);
   r.add<updateBackgoundIcon>("updateBackgoundIcon");
+  r.add<parentsPage>("parentsPage")
+      .method("openPage", &parentsPage::openPage)
+      .method("closePage", &parentsPage::closePage)
+      .method("practiceWrong", &parentsPage::practiceWrong);
+  r.add<signOutAsk>("signOutAsk")
+      .field("outButton", &signOutAsk::outButton)
+      .method("openAsk", &signOutAsk::openAsk)
+      .method("cancelAsk", &signOutAsk::cancelAsk)
+      .method("confirmSignOut", &signOutAsk::confirmSignOut);
 
   r.add<controlNum>("controlNum")
       .field("numberListObj", static_cast<engine::Ref<engine::SceneObject> controlNum::*>(&gateQuestion::numberListObj))

@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Widgets.h"
+#include "progress/learningEvents.h"
 
 namespace pinyin {
 
@@ -88,6 +89,7 @@ const std::string& timeout::storedText() {
 
 void timeout::checkTimeOut() {
   timer -= world().time().deltaTime();
+  learningEvents::playTime(world(), world().time().deltaTime());
   const std::string& stored = storedText();
   if (stored.empty()) return;  // no limit
   auto left = engine::parseDouble(stored);

@@ -11,6 +11,7 @@
 #include "games/shizipindu/WrongList.h"
 #include "games/shizipindu/game.h"
 #include "progress/PlayNum.h"
+#include "progress/literacyOpening.h"
 
 namespace pinyin::shizipindu {
 
@@ -66,7 +67,9 @@ void uiEvent::start() {
   startRoutine(buildCuowu());
   initializeRect("tu");
   initializeRect("zi");
-  ButtonOpenGameobject(0);
+  // Opened from the parents' page: straight on the wrong-character panel.
+  engine::SceneObject* wrong = literacyOpening::take() && CenTer.get() ? CenTer->find("cuowu") : nullptr;
+  ButtonOpenGameobject(wrong ? wrong->siblingIndex() : 0);
 }
 
 void uiEvent::onDestroy() {

@@ -166,6 +166,7 @@ TEST_F(SettingTest, AfterSignOutMusicIsOnAndThereIsNoLimit) {
   const std::string sw = "setting/Panel/control/musicBtn";
   EXPECT_TRUE(shown(sw + "/music_close"));
   ASSERT_TRUE(tap("setting/Panel/out"));
+  ASSERT_TRUE(tap("setting/Panel/outAsk/box/confirm"));
   EXPECT_FALSE(shown("setting/Panel"));
   advance(4);
   ASSERT_EQ(scene(), "Welcome");
