@@ -1,5 +1,6 @@
 #include "lessons/vowels/VowelFamily.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -87,6 +88,8 @@ void setAnimSpeed(engine::SceneObject* o, float speed) {
 
 void microCallback::start() {
   map = object().find("map");
+  listening = object().find("listening");
+  showListening(false);
   setAnimSpeed(map.get(), 0);
   if (auto* m = familyMain::active.get()) m->addSpeak();
   if (startsRecorderAtOnce()) recorderStart();
@@ -101,19 +104,50 @@ void microCallback::recorderPause() {
   if (auto* sdk = mySdk::instance.get()) sdk->voicePause();
 }
 
+void microCallback::showListening(bool on) {
+  open_ = on;
+  if (auto* l = listening.get()) l->setActive(on);
+}
+
+bool microCallback::voiceSounds() {
+  auto* m = familyMain::active.get();
+  if (m && m->player().isPlaying()) return true;
+  auto* own = object().getComponent<engine::AudioSource>();
+  return own && own->isPlaying();
+}
+
 void microCallback::voiceChange(std::string report) { voiceCallback(std::move(report)); }
 
 void microCallback::voiceCallback(std::string report) {
   auto v = level(report);
   if (!v) return;
-  if (*v > 70.0f) isResoleRecorder = true;
-  if (auto* a = animatorOf(map.get())) a->play(a->currentStateName(), *v / 100.0);
+  // Only the child's answer counts, not what the recorder hears while the lesson still asks.
+  if (*v > 70.0f && open_) isResoleRecorder = true;
+  auto* a = animatorOf(map.get());
+  if (!a) return;
+  std::string state = a->currentStateName();
+  if (state.empty()) {
+    int i = a->controller.defaultStateIndex();
+    if (i < 0) return;
+    state = a->controller.states[static_cast<size_t>(i)].name;
+  }
+  a->play(state, std::clamp(*v / 100.0, 0.0, 1.0));
 }
 
 engine::Routine microCallback::listen() {
   for (;;) {
+    // The ask is heard out first (it starts just after the step shows): the child answers it
+    // instead of talking over it.
+    if (time == 0 && !open_) co_await engine::seconds(kAskStart);
+    double waited = 0;
+    co_await engine::until([this, &waited] {
+      waited += world().time().deltaTime();
+      return !voiceSounds() || waited >= kAskLimit;
+    });
     recorderStart();
+    showListening(true);
     co_await engine::seconds(kWindow);
+    showListening(false);
     if (!isResoleRecorder && time > 0) {
       recorderPause();
       if (auto* m = familyMain::active.get()) m->nextScense();

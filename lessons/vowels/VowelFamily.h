@@ -67,14 +67,22 @@ engine::Animator* animatorOf(engine::SceneObject* o);
 // Stops o's animation (speed 0) or plays it on (speed 1).
 void setAnimSpeed(engine::SceneObject* o, float speed);
 
-// Direct recording: the step runs the host recorder itself, two windows of 5 seconds. A pass
-// shows the step's child "passed" when it has one (what the loud answer brings about).
+// Direct recording: the step runs the host recorder itself, two windows of 5 seconds. Each window
+// opens once the lesson's voice has asked (the step's ask, then the try-again line) and shows the
+// step's child "listening" while it lasts; only reports inside a window count. The bar "map"
+// follows every report. A pass shows the step's child "passed" when it has one (what the loud
+// answer brings about).
 class microCallback : public engine::Component {
  public:
   static constexpr double kWindow = 5;
+  // Longest wait for the lesson's voice to finish before a window opens anyway.
+  static constexpr double kAskLimit = 20;
+  // The step's ask starts within this time of the step showing.
+  static constexpr double kAskStart = 0.4;
   bool isResoleRecorder = false;
   int time = 0;
   engine::Ref<engine::SceneObject> map;
+  engine::Ref<engine::SceneObject> listening;
 
   void start() override;
   // The host bridge's reports reach the step under this name.
@@ -91,6 +99,10 @@ class microCallback : public engine::Component {
   engine::Routine listen();
   void recorderStart();
   void recorderPause();
+  void showListening(bool on);
+  // The lesson's voice (or the step's own) is still speaking.
+  bool voiceSounds();
+  bool open_ = false;  // a window is open
 };
 
 // A video step: moves on when the playback time and the length agree in whole seconds.

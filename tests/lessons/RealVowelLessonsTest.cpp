@@ -8,11 +8,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
+#include "engine/render/FrameSignature.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/Widgets.h"
 #include "engine/video/VideoPlayer.h"
 #include "frame/loadingMain.h"
 #include "frame/outApp.h"
 #include "lessonkit/GoodGame.h"
+#include "lessonkit/drawController.h"
 #include "lessonkit/microContrl.h"
 #include "lessons/vowels/VowelFamily.h"
 #include "lessons/vowels/a/main.h"
@@ -312,6 +315,201 @@ TEST_F(RealVowelLessonsTest, ASecondBackPressStillQuitsWhileTheQuestionHolds) {
   advance(0.5);
   press();
   EXPECT_TRUE(world().app().quitRequested());
+}
+
+namespace {
+// The read-aloud steps: through the panel (the read-aloud check) or the step's own recorder.
+struct Listen {
+  const char* scene;
+  const char* step;    // the step shown through the lesson's advance
+  const char* inner;   // the listening object under it when it shows later ("" for the step)
+  const char* letter;  // the letter the child reads, under the listening object
+  bool panel;
+  int attempts;  // for a child who says nothing
+};
+const Listen kListens[] = {
+    {"01a", "step03_read", "", "a", true, 2},         {"02o", "o03_read", "", "o", true, 1},
+    {"02o", "o07_say", "", "o", false, 2},            {"03e", "e03_read", "", "e", true, 3},
+    {"03e", "e07_say", "", "e", false, 2},            {"04i", "i_read", "", "i", true, 1},
+    {"04i", "i04_basket", "ui/say", "letter", false, 2}, {"05u", "u_read", "", "u", true, 3},
+    {"05u", "u02_say", "", "letter", false, 2},       {"06v", "v06_say", "", "letter", false, 2},
+};
+// The writing steps: shown through the lesson's advance, or after the step before's game.
+const std::pair<const char*, const char*> kWritings[] = {
+    {"01a", "step05_tonemarks"}, {"01a", "step06_write"}, {"02o", "o05_tonemarks"}, {"02o", "o06_write"},
+    {"03e", "e05_tonemarks"},    {"03e", "e06_write"},    {"04i", "i05_tonemarks"}, {"04i", "i08_write"},
+    {"05u", "u05_tonemarks"},    {"05u", "u08_write"},    {"06v", "v_tonemarks"},   {"06v", "v10_write"},
+};
+
+void collectSources(engine::SceneObject& o, std::vector<engine::AudioSource*>& out) {
+  if (auto* a = o.getComponent<engine::AudioSource>()) out.push_back(a);
+  for (auto& c : o.children()) collectSources(*c, out);
+}
+}  // namespace
+
+class ListeningTest : public RealVowelLessonsTest {
+ protected:
+  // A voice of the lesson or of the read-aloud panel sounds (not the background music).
+  bool sounding() {
+    std::vector<engine::AudioSource*> sources;
+    if (auto* s = world().activeScene())
+      for (auto& r : s->roots()) collectSources(*r, sources);
+    if (auto* mic = find("Micro")) collectSources(*mic, sources);
+    for (auto* a : sources)
+      if (a->isPlaying()) return true;
+    return false;
+  }
+  uint64_t frameHash() {
+    engine::FrameHasher h;
+    engine::addWorldRenderers(h, world());
+    engine::addDrawList(h, engine::collectUiDrawList(world()));
+    return h.h;
+  }
+  // The listening object of l, shown.
+  engine::SceneObject* showListen(const Listen& l) {
+    goTo(l.step);
+    auto* o = stepObj(l.step);
+    if (*l.inner) {
+      // Reached in the lesson after its basket game and the letters in the picture.
+      for (auto* hide : {"game", "ui/picture", "ui/title", "ui/rain"})
+        if (auto* h = o->find(hide)) h->setActive(false);
+      o = o->find(l.inner);
+      if (o) o->setActive(true);
+    }
+    return o;
+  }
+  // What the loudness meter shows: the panel's fill, or the step's bar's width.
+  float meter(const Listen& l, engine::SceneObject& listen) {
+    if (l.panel) return find("Micro/Mkf/box/map/fill")->getComponent<engine::Image>()->fillAmount;
+    return listen.find("map")->transform().localScale().x;
+  }
+  const engine::UiDrawItem* drawn(engine::SceneObject* o, const std::vector<engine::UiDrawItem>& items) {
+    for (auto& it : items)
+      if (o && &it.graphic->object() == o) return &it;
+    return nullptr;
+  }
+};
+
+TEST_F(ListeningTest, WhileTheMicrophoneListensSomethingMovesOrSounds) {
+  // A child who says nothing: from the step's start to its end there is never more than 2 s
+  // without a voice or something moving, and every attempt is asked for by a voice.
+  for (auto& l : kListens) {
+    SCOPED_TRACE(std::string(l.scene) + " " + l.step + " " + l.inner);
+    open(l.scene);
+    host_->setMicrophonePermission(true);
+    host_->clearCalls();
+    auto* listen = showListen(l);
+    ASSERT_TRUE(listen);
+    auto* mic = microContrl::instance.get();
+    ASSERT_TRUE(mic);
+    auto listening = [&] {
+      auto* shown = listen->find("listening");
+      return l.panel ? mic->isRecording : shown && shown->activeSelf();
+    };
+    uint64_t last = frameHash();
+    double still = 0, longest = 0, longestAt = 0, sinceVoice = 0, t = 0;
+    int attempts = 0, asked = 0;
+    bool was = false;
+    for (int i = 0; i < 64 * 45 && listen->activeInHierarchy(); ++i) {
+      step(1);
+      t += kDt;
+      uint64_t h = frameHash();
+      bool voice = sounding();
+      sinceVoice = voice ? 0 : sinceVoice + kDt;
+      still = (h != last || voice) ? 0 : still + kDt;
+      if (still > longest) longest = still, longestAt = t;
+      last = h;
+      bool now = listening();
+      if (now && !was) {
+        ++attempts;
+        if (sinceVoice < 1.0) ++asked;
+      }
+      was = now;
+    }
+    EXPECT_FALSE(listen->activeInHierarchy()) << "the step waits forever";
+    EXPECT_EQ(attempts, l.attempts);
+    EXPECT_LE(longest, 2.0) << "a still, silent stretch while the child is to read, ending " << longestAt
+                            << " s into the step";
+    EXPECT_EQ(asked, attempts) << "an attempt nobody asked for";
+    if (auto* mic = microContrl::instance.get()) mic->stopRecorder();
+    host_->setMicrophonePermission(false);
+  }
+}
+
+TEST_F(ListeningTest, TheMeterFollowsTheLevelAndTheLetterStaysInSight) {
+  for (auto& l : kListens) {
+    SCOPED_TRACE(std::string(l.scene) + " " + l.step + " " + l.inner);
+    open(l.scene);
+    host_->setMicrophonePermission(true);
+    host_->clearCalls();
+    auto* listen = showListen(l);
+    ASSERT_TRUE(listen);
+    auto* mic = microContrl::instance.get();
+    auto listening = [&] {
+      return l.panel ? mic->isRecording : listen->find("listening") && listen->find("listening")->activeSelf();
+    };
+    for (int i = 0; i < 64 * 30 && !listening(); ++i) step(1);
+    ASSERT_TRUE(listening());
+    report("45");
+    step(2);
+    float quiet = meter(l, *listen);
+    report("88");
+    step(2);
+    float loud = meter(l, *listen);
+    EXPECT_GT(loud, quiet + 0.3f) << "the meter does not follow the voice";
+    report("50");
+    step(2);
+    EXPECT_LT(meter(l, *listen), loud) << "the meter stays up after the voice";
+    // The letter is shown, and nothing of the recording panel lies over it.
+    auto* letter = listen->find(l.letter);
+    ASSERT_TRUE(letter && letter->activeInHierarchy());
+    auto items = engine::collectUiDrawList(world());
+    auto* at = drawn(letter, items);
+    ASSERT_TRUE(at);
+    if (l.panel) {
+      auto* box = drawn(find("Micro/Mkf/box"), items);
+      ASSERT_TRUE(box);
+      float lb = at->corners[0].y, lt = at->corners[1].y, ll = at->corners[0].x, lr = at->corners[2].x;
+      float bb = box->corners[0].y, bt = box->corners[1].y, bl = box->corners[0].x, br = box->corners[2].x;
+      bool apart = lb >= bt || lt <= bb || lr <= bl || ll >= br;
+      EXPECT_TRUE(apart) << "the recording panel covers the letter";
+    }
+    mic->stopRecorder();
+    host_->setMicrophonePermission(false);
+  }
+}
+
+TEST_F(ListeningTest, WritingOpensOnceTheFirstStrokeIsAsked) {
+  // The child may write once the first stroke has been asked for, not only after all narration;
+  // a stroke begun sooner is answered with "listen first".
+  for (auto& [sceneName, name] : kWritings) {
+    SCOPED_TRACE(std::string(sceneName) + " " + name);
+    open(sceneName);
+    std::string n = name;
+    if (n == "o05_tonemarks") {
+      // Lesson o's tone marks follow the tones' button.
+      goTo("o04_tones");
+      world().sendMessage(*stepObj("o04_tones"), "openNextScense");
+      step(2);
+    } else {
+      goTo(name);
+    }
+    auto* step = stepObj(name);
+    ASSERT_TRUE(step->activeSelf());
+    if (n == "step06_write") {
+      // Lesson a's letter follows the red paint.
+      auto* red = step->find("ui/tong_red");
+      ASSERT_TRUE(red);
+      red->getComponent<engine::Button>()->click();
+    }
+    auto* d = drawController::instance.get();
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->enAbeldDraw) << "open before the first stroke is asked for";
+    double t = 0;
+    for (; t < 30 && !d->enAbeldDraw; t += kDt) this->step(1);
+    EXPECT_TRUE(d->enAbeldDraw);
+    EXPECT_LE(t, 6.0) << "the child waits too long to write";
+  }
 }
 
 }  // namespace pinyin::test

@@ -63,7 +63,8 @@ TEST_F(VowelLessonsTest, DirectRecordingGivesTwoWindowsOfFiveSeconds) {
     bool wholeNumbers;  // the u step
     std::vector<std::string> first, second;
     bool passed;
-    double movesOnAfter;  // seconds after the step starts
+    double movesOnAfter;  // seconds after the first window opens
+    std::vector<std::string> early = {};  // before the window opens (the lesson still asking)
   } cases[] = {
       {"loud in the first window", false, {"50", "71"}, {}, true, 5 + 1},
       {"seventy is not loud: two windows, no pass", false, {"70", "70"}, {"65"}, false, 5 + 2 + 5},
@@ -71,6 +72,7 @@ TEST_F(VowelLessonsTest, DirectRecordingGivesTwoWindowsOfFiveSeconds) {
       {"text that is not a number is ignored", false, {"loud", ""}, {"abc"}, false, 5 + 2 + 5},
       {"whole numbers only: 75.5 is not read", true, {"75.5"}, {"75.5"}, false, 5 + 2 + 5},
       {"whole numbers: 75 passes", true, {"75"}, {}, true, 5 + 1},
+      {"loud while the step still asks is not the answer", false, {"40"}, {"50"}, false, 5 + 2 + 5, {"95"}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +93,9 @@ TEST_F(VowelLessonsTest, DirectRecordingGivesTwoWindowsOfFiveSeconds) {
     EXPECT_EQ(m->speakTime, 1);
     EXPECT_FLOAT_EQ(meter->speed, 0);
     EXPECT_GE(hostCalls("androidRecorderStart"), starts + 1);
+    for (auto& r : c.early) report(r);
+    // The window opens once the step's ask has had its moment (nothing sounds here).
+    advance(vowels::microCallback::kAskStart);
     for (auto& r : c.first) report(r);
     double t = 0;
     if (!c.second.empty()) {

@@ -19,6 +19,12 @@ def call(target, method, arg=None):
     return c
 
 
+def say_call(target, clip):
+    """A call that has the lesson speak a clip: the clip given as an asset, so the call carries
+    the sound itself (a bare path would reach the asset-taking method as nothing)."""
+    return {"target": ref(target), "method": "playAudios", "arg": {"asset": clip}}
+
+
 def full():
     return {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
 
@@ -215,7 +221,7 @@ def video_step(G, name, key, clip, story, picture, word):
     s = f"{L}/{name}"
     length = clip_length(clip)
     return {"name": name, "rect": full(), "components": [
-        canvas(), timeline(length, [(t, [call(L, "playAudios", p)]) for t, p in story])],
+        canvas(), timeline(length, [(t, [say_call(L, p)]) for t, p in story])],
         "children": [
             bg("#1E2233"),
             {"name": "video", "rect": full(), "components": [
@@ -284,7 +290,7 @@ def tones_step(G, name, key, marks, ask_clip, ask_len, letter, delay=0.0, ask_te
                          active=False))
         # Each mark shows as the voice names it, and is heard again after the line.
         curves.append(appear(f"tone{i + 1}", named_at(ask_text, m, delay + 0.2, ask_len) if ask_text else at))
-        signals.append((at, [call(L, "playAudios", f"letters/{letter}{i + 1}")]))
+        signals.append((at, [say_call(L, f"letters/{letter}{i + 1}")]))
     end = first + 4 * 1.6 + 0.4
     kids.append(image("dym_o_btn", "art/emoji/pointer", 820, -420, 180, 150,
                       [button([call("score", "createXing"), call(L, "nextScense")])], active=False))
@@ -349,3 +355,15 @@ def letter_lines(name, g, origin, unit, strokes=None, color="#D7CCC8"):
         {"name": f"s{k}", "components": [{"type": "LineRenderer", "positions": placed(g, k, origin, unit),
                                            "startWidth": 0.55, "endWidth": 0.55, "startColor": color,
                                            "endColor": color, "sortingOrder": -50}]} for k in ks]}
+
+
+def listening(x, y, window=5.0):
+    """What a direct-recording step shows while its window is open (microCallback shows and hides
+    it): an ear that beats and a bar that runs out with the window, so the child sees it listen."""
+    return {"name": "listening", "rect": rect(x, y, 320, 200), "active": False, "components": [
+        animator([state("listen", window, curves=[
+            *[{"path": "ear", "property": p, "keys": [[k * 0.5, 1 + 0.12 * (k % 2)] for k in range(int(window * 2) + 1)]}
+              for p in ("scale.x", "scale.y")],
+            {"path": "time", "property": "scale.x", "keys": [[0, 1], [window, 0]], "mode": "linear"}])])],
+        "children": [image("ear", "art/emoji/ear", 0, 30, 130, 130, raycast=False),
+                     image("time", None, 0, -70, 300, 22, raycast=False, color="#4FC3F7")]}

@@ -26,13 +26,13 @@ NARRATION = {
     "pinyin_danyunmu_a_zhi_speak": "张大嘴巴，a，a，a。",
     "yashui_what_Variant": "阿姨的阿，就是 a。你真棒！",
     "pinyin_shendiao": "a 有四个声调：一声平平 ā，二声上坡 á，三声拐弯 ǎ，四声下坡 à。",
-    "py_huayihua": "拿起小手指，从圆点开始，跟着线写一写。",
+    "py_huayihua": "从圆点开始，跟着线写。",
     "py_huayihua_1": "一声写好啦，真棒！",
     "py_huayihua_2": "二声写好啦，真棒！",
     "py_huayihua_3": "三声写好啦，真棒！",
     "py_huayihua_4": "四声也写好啦，你真厉害！",
     "danyunmu": "a 是单韵母，它自己就能读。",
-    "py_4xian3ge": "看，这是四线三格。我们来给 a 戴上声调帽子，跟着线写一写。",
+    "py_4xian3ge": "从圆点开始，写一声。",
     "py_danyunmu_a_bihua": "我们来写 a。先选红色的颜料，点一点红色的颜料桶。",
     "py_danyunmu_a_bihua1": "第一笔，写一个左半圆。",
     "py_danyunmu_a_bihua2": "第二笔，写一条短短的竖。",
@@ -212,9 +212,10 @@ def step_read():
                       "children": [
                           image("bg", None, 0, 0, 1920, 1080, image={"color": "#E8F5E9", "raycastTarget": False}, rect=full()),
                           mascot_speaking("yashui_speak", -600, -120, 480, 580),
-                          text("say", "大声读：a", 200, 300, 1000, 160, 90),
-                          text("a", "a", 200, -80, 500, 480, 360, letters=True),
-                          image("micro", "pictures/micro", 200, -380, 140, 140),
+                          text("say", "大声读：a", 200, 340, 1000, 160, 90),
+                          # Above the recording panel, which shows below the middle while it listens.
+                          text("a", "a", 200, 50, 500, 380, 300, letters=True),
+                          image("micro", "pictures/micro", 600, 60, 140, 140),
                           next_btn()]}, s)
 
 

@@ -33,7 +33,7 @@ NARRATION = {
     "i_shengdiao2": "二声写好啦，像上坡，真棒！",
     "i_shengdiao3": "三声写好啦，拐个弯，真棒！",
     "i_shengdiao4": "四声也写好啦，像下坡，你真厉害！",
-    "dym_i_shengdiao_huayihua": "给 i 戴上声调帽子。从圆点开始，跟着线写一写。",
+    "dym_i_shengdiao_huayihua": "从圆点开始，写一声。",
     "i_bihua_1": "竖写好啦！再点一个点。",
     "i_bihua_2": "i 写好啦，你真棒！",
     "goodgame": "你真棒！今天学会了 i！下一课我们学 u。",
@@ -63,6 +63,10 @@ def step_video():
     return video_step(G, "i01_video", "i", rendered_video("04i"), [], None, None)
 
 
+# Where each garment shows once it is on (k, centre y, size), drawn in this order.
+WORN = [(3, -360, 300), (1, -190, 340), (2, -60, 220)]
+
+
 def step_clothes():
     # Choose the clothes, then dress the mascot: each garment dragged onto her goes on.
     s = f"{L}/i02_clothes"
@@ -80,11 +84,12 @@ def step_clothes():
                 image("dym_i_wuya_xuanze", "pictures/cross", 480, 260, 160, 160, raycast=False, active=False),
                 idle_prompt(nar("i02_ask"), f"{s}/choose/dym_i_yifu")]},
             {"name": "dress", "rect": full(), "active": False, "children": [
-                image("duoduo", "art/emoji/mascot", 500, -40, 520, 520, raycast=False),
-                *[image(f"dym_i_yifu{k}_z", f"art/emoji/{g}", 500 + (k - 1) * 140, -260, 150, 150, raycast=False,
-                        active=False) for k, (g, _, _) in enumerate(garments, start=1)],
-                {"name": "box", "rect": rect(500, -40, 520, 560), "children": [
-                    {"name": "TL", "rect": rect(-260, 280, 4, 4)}, {"name": "BR", "rect": rect(260, -280, 4, 4)}]},
+                image("duoduo", "art/emoji/mascot", 500, 200, 380, 380, raycast=False),
+                # Worn on her: the dress from the waist down, the shirt over it, the scarf at the neck.
+                *[image(f"dym_i_yifu{k}_z", f"art/emoji/{garments[k - 1][0]}", 500, y, size, size, raycast=False,
+                        active=False) for k, y, size in WORN],
+                {"name": "box", "rect": rect(500, -40, 560, 960), "children": [
+                    {"name": "TL", "rect": rect(-280, 480, 4, 4)}, {"name": "BR", "rect": rect(280, -480, 4, 4)}]},
                 *[image(f"dym_e_bg_yifu{k}", f"art/emoji/{g}", x, y, 220, 220,
                         [button([call(s, "touchComp", k)]), {"type": "iTouch", "canvas": ref(s)}],
                         children=[{"name": "look", "rect": rect(0, 0, 10, 10), "components": [
@@ -100,7 +105,7 @@ def step_clothes():
         animator([state("choose", after + 0.5, curves=[*hide, appear("dress", after)])]),
         {"type": G + "i02.touchCallback", "clothList": [ref(f"{s}/dress/dym_e_bg_yifu{k}") for k in (1, 2, 3)]},
         {"type": "touchControl", "TLObj": ref(f"{s}/dress/box/TL"), "BRObj": ref(f"{s}/dress/box/BR")},
-        timeline(1, [(0.2, [call(L, "playAudios", nar("i02_ask"))])])], "children": kids}
+        timeline(1, [(0.2, [say_call(L, nar("i02_ask"))])])], "children": kids}
 
 
 def step_letters():
@@ -128,9 +133,10 @@ def step_read():
         canvas(), animator([state("ask", 1, events=[(0.3, "dym_i_nilaiduyidu")])]), anim()], "children": [
         bg("#E8F5E9"),
         image("duoduo", "art/emoji/mascot", -600, -80, 480, 480, raycast=False),
-        text("say", "大声读：i", 200, 300, 1000, 160, 90),
-        text("i", "i", 200, -60, 500, 480, 360, letters=True),
-        image("micro", "art/emoji/speaker", 200, -380, 140, 140, raycast=False),
+        text("say", "大声读：i", 200, 340, 1000, 160, 90),
+        # Above the recording panel, which shows below the middle while it listens.
+        text("i", "i", 200, 50, 500, 380, 300, letters=True),
+        image("micro", "art/emoji/speaker", 600, 60, 140, 140, raycast=False),
         image("nextBtn", "art/emoji/pointer", 820, -420, 180, 150,
               [{"type": G + "nextBtn"}, button([call(f"{s}/nextBtn", "nextBtnClick")])])]}
 
@@ -210,15 +216,19 @@ def step_basket():
     t_say = t_resume2 + 0.5
     return {"name": "i04_basket", "active": False, "components": [
         timeline(t_say + 1.0, [
-            (0.1, [call(L, "playAudios", nar("i04_ask"))] + [call(f"{s}/game/clothes/slot{k}/yifu", "startTuoDong")
+            (0.1, [say_call(L, nar("i04_ask"))] + [call(f"{s}/game/clothes/slot{k}/yifu", "startTuoDong")
                                                            for k in range(3)]),
             (t0, [call(s, "TimelineStop")]),
-            (t_resume, [call(L, "playAudios", nar("dym_i_shouyifu_wancheng"))]),
+            (t_resume, [say_call(L, nar("dym_i_shouyifu_wancheng"))]),
             (t_pic, [call(s, "gameObjectSetAciveTrue", ref(f"{s}/ui/picture")),
                      call(s, "gameObjectSetAciveFalse", ref(f"{s}/game")),
-                     call(L, "playAudios", nar("dym_i_mofashi_gohome")), call(s, "TimelineStop")]),
-            (t_resume2, [call(L, "playAudios", nar("i04_say"))]),
-            (t_say, [call(s, "gameObjectSetAciveTrue", ref(f"{s}/ui/say"))])]),
+                     say_call(L, nar("dym_i_mofashi_gohome")), call(s, "TimelineStop")]),
+            (t_resume2, [say_call(L, nar("i04_say"))]),
+            # The say screen replaces the picture and its title.
+            (t_say, [call(s, "gameObjectSetAciveFalse", ref(f"{s}/ui/picture")),
+                     call(s, "gameObjectSetAciveFalse", ref(f"{s}/ui/title")),
+                     call(s, "gameObjectSetAciveFalse", ref(f"{s}/ui/rain")),
+                     call(s, "gameObjectSetAciveTrue", ref(f"{s}/ui/say"))])]),
         {"type": "_Timeline", "TgameObject": ref(f"{L}/i09_drag"), "FgameObject": ref(s)}],
         "children": [
             world_bg("#E1F5FE"),
@@ -232,11 +242,14 @@ def step_basket():
                 {"name": "say", "rect": full(), "active": False, "components": [
                     {"type": G + "microCallback"}], "children": [
                     image("duoduo", "art/emoji/mascot", -500, -80, 420, 420, raycast=False),
-                    text("t", "大声读：i", 200, 250, 900, 160, 90),
+                    text("t", "大声读：i", 200, 340, 900, 160, 90),
+                    text("letter", "i", 200, 90, 400, 300, 240, "#D81B60", letters=True),
+                    image("track", None, 200, -150, 600, 60, raycast=False, color="#CFD8DC"),  # the meter's empty bar
                     {"name": "map", "rect": rect(200, -150, 600, 60), "components": [
                         {"type": "Image", "color": "#66BB6A", "raycastTarget": False},
                         animator([state("level", 1, curves=[{"path": "", "property": "scale.x",
-                                                             "keys": [[0, 0.05], [1, 1]], "mode": "linear"}])])]}]}]},
+                                                             "keys": [[0, 0.05], [1, 1]], "mode": "linear"}])])]},
+                    listening(200, -330)]}]},
             {"name": "game", "children": [{"name": "clothes", "children": yifu}, basket]},
         ]}
 

@@ -78,9 +78,10 @@ def read_step(G, name, key, ask_events, timeline_calls=()):
     return {"name": name, "active": False, "rect": full(), "components": comps, "children": [
         bg("#E8F5E9"),
         image("duoduo", "art/emoji/mascot", -600, -80, 480, 480, raycast=False),
-        text("say", f"大声读：{key}", 200, 300, 1000, 160, 90),
-        text(key, key, 200, -60, 500, 480, 360, letters=True),
-        image("micro", "art/emoji/speaker", 200, -380, 140, 140, raycast=False),
+        text("say", f"大声读：{key}", 200, 340, 1000, 160, 90),
+        # Above the recording panel, which shows below the middle while it listens.
+        text(key, key, 200, 50, 500, 380, 300, letters=True),
+        image("micro", "art/emoji/speaker", 600, 60, 140, 140, raycast=False),
         image("nextBtn", "art/emoji/pointer", 820, -420, 180, 150,
               [{"type": G + "nextBtn"}, button([call(f"{s}/nextBtn", "nextBtnClick")])])]}
 
@@ -94,7 +95,7 @@ def tones_step(G, name, key, marks, ask_clip, end_events, end_kids=()):
         at = first + i * 1.6
         kids.append(text(f"tone{i + 1}", m, -630 + i * 420, 40, 380, 420, 260, "#1565C0", letters=True, active=False))
         curves.append(appear(f"tone{i + 1}", named_at({**NAR_O, **NAR_E}[ask_clip], m, 0.2, N[ask_clip])))
-        signals.append((at, [call(L, "playAudios", f"letters/{key}{i + 1}")]))
+        signals.append((at, [say_call(L, f"letters/{key}{i + 1}")]))
     end = first + 4 * 1.6 + 0.4
     evs = [(0.2, ask_clip)] + [(end + t, m) for t, m in end_events]
     length = max(t for t, _ in evs) + 0.2
@@ -156,11 +157,13 @@ def say_step(G, name, key, ask_clip, picture):
                   if picture == "pictures/door" else []),
                 text("t", f"大声读：{key}", 0, 330, 1000, 160, 90),
                 text(key, key, 0, 40, 400, 360, 280, letters=True),
+                image("track", None, 0, -300, 700, 60, raycast=False, color="#CFD8DC"),  # the meter's empty bar
                 {"name": "map", "rect": rect(0, -300, 700, 60), "components": [
                     {"type": "Image", "color": "#66BB6A", "raycastTarget": False},
                     animator([state("level", 1, curves=[{"path": "", "property": "scale.x",
                                                          "keys": [[0, 0.05], [1, 1]], "mode": "linear"}])])]},
-                image("micro", "art/emoji/speaker", 0, -420, 120, 120, raycast=False),
+                image("micro", "art/emoji/speaker", -420, -300, 120, 120, raycast=False),
+                listening(520, -330),
                 # The ask, spoken by an object of its own (the step itself takes the loudness reports).
                 {"name": "voice", "rect": rect(0, 0, 10, 10), "components": [
                     animator([state("ask", 1, events=[(0.2, ask_clip)])]), anim(G)]}]}
@@ -221,7 +224,7 @@ def scene(setname, G, narration, steps):
 
 G_O = "pinyin.pinyinIndex.danyunmu.o."
 NAR_O = {
-    "dym_o_huayihua": "我们来给 o 戴上声调帽子。从圆点开始，用手指跟着线画一画。",
+    "dym_o_huayihua": "从圆点开始，画一声。",
     "dym_o_duoduohi": "小朋友你好！我是朵朵。天亮啦，我们去看看大公鸡吧！",
     "dym_o_changjing": "大公鸡在唱歌：喔——喔——！喔喔的喔，就是 o。看，o 出来了，用手指点一点它！",
     "dym_o_changjing_a": "你点到啦！嘴巴圆圆的，像个小圆圈：o，o，o。",
@@ -418,7 +421,7 @@ def lesson_e():
         video_step(G_E, set_, "e01_video", "e", "goose", "大白鹅 é"),
         e_intro_fixup(e_intro()),
         read_step(G_E, "e03_read", "e", [(0.4 + read_len, "openMicro")],
-                  [(0.2, [call(L, "playAudios", nar(set_, "e03_read"))])]),
+                  [(0.2, [say_call(L, nar(set_, "e03_read"))])]),
         tones_step(G_E, "e04_tones", "e", ["ē", "é", "ě", "è"], "e_shengdiao",
                    [(0, "e_xieyixie_yanshi"), (N["e_xieyixie_yanshi"] + 0.2, "openNextScense")]),
         tonemarks_step(G_E, "e05_tonemarks", "e",

@@ -25,7 +25,7 @@ NARRATION = {
     "dym_u_2huayihua": "二声写好啦，像上坡，真棒！",
     "dym_u_3huayihua": "三声写好啦，拐个弯，真棒！",
     "dym_u_4huayihua": "四声也写好啦，你真厉害！",
-    "e_huayihua": "给 u 戴上声调帽子。从圆点开始，跟着线写一写。",
+    "e_huayihua": "从圆点开始，写一声。",
     "v_bihua_1": "弯弯的一笔写好啦！再写一条短竖。",
     "v_bihua_2": "u 写好啦，你真棒！",
     "goodgame": "你真棒！今天学会了 u！下一课我们学 ü。",
@@ -89,9 +89,10 @@ def step_read():
         anim()], "children": [
         bg("#E8F5E9"),
         image("duoduo", "art/emoji/mascot", -600, -80, 480, 480, raycast=False),
-        text("say", "大声读：u", 200, 300, 1000, 160, 90),
-        text("u", KEY, 200, -60, 500, 480, 360, letters=True),
-        image("micro", "art/emoji/speaker", 200, -380, 140, 140, raycast=False),
+        text("say", "大声读：u", 200, 340, 1000, 160, 90),
+        # Above the recording panel, which shows below the middle while it listens.
+        text("u", KEY, 200, 50, 500, 380, 300, letters=True),
+        image("micro", "art/emoji/speaker", 600, 60, 140, 140, raycast=False),
         image("nextBtn", "art/emoji/pointer", 820, -420, 180, 150,
               [{"type": G + "nextBtn"}, button([call(f"{s}/nextBtn", "nextBtnClick")])])]}
 
@@ -170,10 +171,12 @@ def step_say():
         image("duoduo", "art/emoji/mascot", -500, -80, 420, 420, raycast=False),
         text("t", "大声读：u", 200, 250, 900, 160, 90),
         text("letter", "u", 200, 50, 400, 260, 220, "#D81B60", letters=True),
+        image("track", None, 200, -150, 600, 60, raycast=False, color="#CFD8DC"),  # the meter's empty bar
         {"name": "map", "rect": rect(200, -150, 600, 60), "components": [
             {"type": "Image", "color": "#26A69A", "raycastTarget": False},
             animator([state("level", 1, curves=[{"path": "", "property": "scale.x",
-                                                 "keys": [[0, 0.05], [1, 1]], "mode": "linear"}])])]}]}
+                                                 "keys": [[0, 0.05], [1, 1]], "mode": "linear"}])])]},
+        listening(200, -330)]}
 
 
 def step_drag():

@@ -5,7 +5,7 @@ Run from the repository root: python3 tools/render/vowel_lesson_v.py [MEDIA_DIR]
 With MEDIA_DIR (a build's media folder) the steps wait for the spoken lines' real lengths.
 --script prints the writing moves for the lesson's end-to-end script.
 """
-import json, sys
+import json, math, sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, __import__("os").path.dirname(__file__))
 from vowel_common import *  # noqa
@@ -19,7 +19,7 @@ NARRATION = {
     "mofashi_tuo_v": "用手指按住 ü，把它送到魔法师那里吧！",
     "v_mofashi_gohome": "魔法师带着 ü 回家啦！",
     "v_xieyixie_yanshi": "看好啦，ü 先写一个 u，再在上面点两个点。",
-    "e_huayihua": "拿起小手指，从圆点开始，跟着线写一写。",
+    "e_huayihua": "从圆点开始，跟着线写。",
     "v_game_over": "你真棒！六个单韵母，你全都学会啦！",
     "v_zhaomofashi": "魔法师就在右边，快去找她吧！",
     "v_bihua_1": "第一笔写好啦，真棒！",
@@ -75,8 +75,8 @@ def step_listen():
     video_file(PKG, "v04", 8)
     return {"name": "v04_listen", "active": False, "rect": full(), "components": [
         canvas(), {"type": G + "videoWait"},
-        timeline(8, [(0.3, [call(L, "playAudios", nar("v04_listen"))]),
-                     (0.4 + N["v04_listen"], [call(L, "playAudios", "letters/v")])])], "children": [
+        timeline(8, [(0.3, [say_call(L, nar("v04_listen"))]),
+                     (0.4 + N["v04_listen"], [say_call(L, "letters/v")])])], "children": [
         bg("#FFF8E1"),
         {"name": "video", "rect": full(), "children": [
             {"name": "videoPlayer", "rect": rect(0, 0, 10, 10), "components": [
@@ -91,15 +91,17 @@ def step_say():
     s = f"{L}/v06_say"
     return {"name": "v06_say", "active": False, "rect": full(), "components": [
         canvas(), {"type": G + "microCallback"}, {"type": G + "v06.scense06Main"},
-        timeline(1, [(0.1, [call(L, "playAudios", nar("v06_say"))])])], "children": [
+        timeline(1, [(0.1, [say_call(L, nar("v06_say"))])])], "children": [
         bg("#E0F2F1"),
         image("duoduo", "art/emoji/mascot", -500, -80, 420, 420, raycast=False),
         text("t", "大声读：ü", 200, 250, 900, 160, 90, letters=False),
         text("letter", "ü", 200, 50, 400, 260, 220, "#D81B60", letters=True),
+        image("track", None, 200, -150, 600, 60, raycast=False, color="#CFD8DC"),  # the meter's empty bar
         {"name": "map", "rect": rect(200, -150, 600, 60), "components": [
             {"type": "Image", "color": "#26A69A", "raycastTarget": False},
             animator([state("level", 1, curves=[{"path": "", "property": "scale.x",
                                                  "keys": [[0, 0.05], [1, 1]], "mode": "linear"}])])]},
+        listening(200, -330),
         image("skip", "art/emoji/pointer", 820, -420, 180, 150, [button([call(s, "stopVoice")])])]}
 
 
@@ -111,13 +113,13 @@ def step_tones():
             {"name": "video", "rect": full(), "children": [
                 {"name": "videoPlayer", "rect": rect(0, 0, 10, 10), "components": [
                     {"type": "VideoPlayer", "clip": "video/v05", "playOnAwake": True}]}]}]
-    curves, signals = [], [(0.3, [call(L, "playAudios", nar("v05_tones"))])]
+    curves, signals = [], [(0.3, [say_call(L, nar("v05_tones"))])]
     for i, m in enumerate(marks):
         at = first + i * 1.8
         kids.append(text(f"tone{i + 1}", m, -630 + i * 420, 40, 380, 420, 260, "#1565C0", letters=True,
                          active=False))
         curves.append(appear(f"tone{i + 1}", named_at(NARRATION["v05_tones"], m, 0.3, N["v05_tones"])))
-        signals.append((at, [call(L, "playAudios", f"letters/v{i + 1}")]))
+        signals.append((at, [say_call(L, f"letters/v{i + 1}")]))
     return {"name": "v05_tones", "active": False, "rect": full(), "components": [
         canvas(), {"type": G + "videoWait"}, animator([state("tones", 14, curves=curves)]), timeline(14, signals)],
         "children": kids}
@@ -153,17 +155,75 @@ def step_tonemarks():
                                      "#FFF8E1", under)}
 
 
+def stroke_times(strokes, begin, speed=2.2, gap=0.4, dot=0.35):
+    """When each stroke of the demonstration is drawn: (start, end) at speed units a second, a dot
+    in `dot` seconds, `gap` seconds between strokes."""
+    out, t = [], begin
+    for pts in strokes:
+        n = sum(math.dist(a[:2], b[:2]) for a, b in zip(pts, pts[1:]))
+        d = max(dot, round(n / speed, 2))
+        out.append((round(t, 2), round(t + d, 2)))
+        t += d + gap
+    return out
+
+
+def pen_keys(strokes, times, axis):
+    # The pencil's tip on the point being drawn: along each stroke by its length, gliding between.
+    tip = (0.74, 0.02)  # from its tip to the picture's centre
+    keys = []
+    for pts, (t0, t1) in zip(strokes, times):
+        lengths = [0.0]
+        for a, b in zip(pts, pts[1:]):
+            lengths.append(lengths[-1] + math.dist(a[:2], b[:2]))
+        total = lengths[-1] or 1.0
+        for p, at in zip(pts, lengths):
+            keys.append([round(t0 + (t1 - t0) * at / total, 3), round(p[axis] + tip[axis], 3)])
+    return [[0, keys[0][1]]] + keys
+
+
 def step_demo():
-    # How ü is written, shown before the child writes it.
-    video_file(PKG, "v03", 10)
-    st = video_step(G, "v03_video", "ü", "video/v03", [(0.3, nar("v_xieyixie_yanshi"))], "art/emoji/pencil",
-                    "写一写 ü")
-    st["active"] = False
-    for c in st["children"]:
-        if c["name"] == "control2":  # this video has its pause button and a skip with confirmation
-            c["children"] = [c["children"][0], image("skip", "art/emoji/pointer", 820, 0, 140, 110, [
-                button([call(f"{L}/v03_video/video", "openControl")])])]
-    return st
+    # How ü is written: each stroke drawn in order along its guide, a pencil at its tip, before
+    # the child writes it. A video step (pause, skip with confirmation), timed by its clip.
+    s = f"{L}/v03_video"
+    g = guide_file(KEY)
+    strokes = letter_strokes()
+    ask = N["v_xieyixie_yanshi"]
+    times = stroke_times(strokes, 0.8)
+    length = round(max(ask + 0.8, times[-1][1] + 1.5), 2)
+    video_file(PKG, "v03", length)
+    curves = []
+    for k, (t0, t1) in enumerate(times, start=1):
+        curves.append({"path": f"demo/s{k}", "property": "LineRenderer.reveal", "mode": "linear",
+                       "keys": [[0, 0], [t0, 0], [t1, 1]]})
+    curves += [{"path": "pen", "property": f"position.{a}", "mode": "linear", "keys": pen_keys(strokes, times, i)}
+               for i, a in enumerate("xy")]
+    return {"name": "v03_video", "active": False, "components": [
+        timeline(length, [(0.3, [say_call(L, nar("v_xieyixie_yanshi"))])]),
+        animator([state("demo", length, curves=curves)])],
+        "children": [
+            world_bg("#FFF8E1"),
+            {"name": "ui", "rect": full(), "components": [canvas(-1)], "children": [
+                text("title", "看一看：ü 怎么写", 0, 440, 1200, 120, 72),
+                {"name": "video", "rect": full(), "components": [
+                    {"type": G + "videoControl"}, button([call(f"{s}/ui/video", "openNextScense")])],
+                 "children": [{"name": "videoPlayer", "rect": rect(0, 0, 10, 10), "components": [
+                     {"type": "VideoPlayer", "clip": "video/v03", "playOnAwake": True}]}]},
+                {"name": "control2", "rect": rect(0, -470, 600, 120), "children": [
+                    image("pinyin_stop", None, -120, 0, 110, 110,
+                          [button([call(f"{s}/ui/video", "videoPause")])], color="#F5A623"),
+                    image("skip", "art/emoji/pointer", 820, 0, 140, 110, [
+                        button([call(f"{s}/ui/video", "openControl")])])]}]},
+            letter_lines("guide", g, LETTER_ORIGIN, LETTER_UNIT),
+            {"name": "demo", "children": [
+                {"name": f"s{k}", "components": [{"type": "LineRenderer", "positions": pts, "reveal": 0,
+                                                   "startWidth": 0.3, "endWidth": 0.3, "startColor": "#E53935",
+                                                   "endColor": "#E53935"}]}
+                for k, pts in enumerate(strokes, start=1)]},
+            {"name": "pen", "transform": {"position": [*pen_keys(strokes, times, 0)[0][1:],
+                                                        pen_keys(strokes, times, 1)[0][1], 0],
+                                          "scale": [1.3, 1.3, 1]},
+             "components": [{"type": "SpriteRenderer", "sprite": "art/emoji/pencil", "sortingOrder": 5}]},
+        ]}
 
 
 LETTER_UNIT, LETTER_ORIGIN = 3.0, (-1.75, -2.4)
