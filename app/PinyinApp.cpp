@@ -2,12 +2,12 @@
 
 #include <chrono>
 
-#include "frame/GLOBAL_CONST.h"
-#include "frame/loadStatic.h"
 #include "engine/backend/Backend.h"
 #include "engine/host/HostBridge.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/loadStatic.h"
 
 namespace pinyin {
 

@@ -20,21 +20,21 @@
 #include <string>
 #include <string_view>
 
-#include "frame/GLOBAL_CONST.h"
 #include "app/PinyinApp.h"
-#include "frame/loadingMain.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/backend/SdlBackend.h"
-#include "host/desktop/DesktopHost.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
 #include "engine/platform/Random.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Widgets.h"
 #include "engine/video/VideoPlayer.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/loadingMain.h"
+#include "host/desktop/DesktopHost.h"
 #include "host/scripted/ScriptRunner.h"
 #include "host/scripted/ScriptedHost.h"
 
@@ -101,7 +101,8 @@ void addAppCommands(host::ScriptRunner& runner, engine::Backend*& backend) {
       if (&item.graphic->object() != o) continue;
       engine::Vec2 mid = (item.corners[0] + item.corners[2]) * 0.5f, screen = engine::Transform::rootRectSize();
       if (mid.x < 0 || mid.y < 0 || mid.x > screen.x || mid.y > screen.y) return a[0] + " is drawn off the screen";
-      if (!sdl->queueMouseButton(mid, true) || !sdl->queueMouseButton(mid, false)) return "the window refused the click";
+      if (!sdl->queueMouseButton(mid, true) || !sdl->queueMouseButton(mid, false))
+        return "the window refused the click";
       return {};
     }
     return a[0] + " is not drawn";
@@ -136,14 +137,22 @@ int main(int argc, char** argv) {
                a == "--assets" || a == "--clock" || a == "--screenshot" || a == "--mic-file") {
       const char* v = value();
       if (!v) return usage();
-      if (a == "--data") options.dataDir = v;
-      else if (a == "--script") scriptPath = v;
-      else if (a == "--server") options.server = v;
-      else if (a == "--resources") options.resources = v;
-      else if (a == "--assets") options.assetsDir = v;
-      else if (a == "--clock") clockText = v;
-      else if (a == "--screenshot") screenshotPath = v;
-      else if (a == "--mic-file") micFile = v;
+      if (a == "--data")
+        options.dataDir = v;
+      else if (a == "--script")
+        scriptPath = v;
+      else if (a == "--server")
+        options.server = v;
+      else if (a == "--resources")
+        options.resources = v;
+      else if (a == "--assets")
+        options.assetsDir = v;
+      else if (a == "--clock")
+        clockText = v;
+      else if (a == "--screenshot")
+        screenshotPath = v;
+      else if (a == "--mic-file")
+        micFile = v;
       else {
         auto n = engine::parseInt32(v);
         if (!n || *n < 0 || *n > 32767) return usage();
@@ -206,10 +215,9 @@ int main(int argc, char** argv) {
       mixer = std::make_unique<engine::Mixer>();
       engine::Mixer* m = mixer.get();
       m->setRoleOf(soundRole);
-      engine::AudioSource::setOutput({[m](const engine::AudioClip& c, float v, bool l) { return m->play(c, v, l); },
-                                      [m](int h) { m->stop(h); },
-                                      [m](int h, bool p) { p ? m->pause(h) : m->resume(h); },
-                                      [m](int h, float v) { m->setVolume(h, v); }});
+      engine::AudioSource::setOutput(
+          {[m](const engine::AudioClip& c, float v, bool l) { return m->play(c, v, l); }, [m](int h) { m->stop(h); },
+           [m](int h, bool p) { p ? m->pause(h) : m->resume(h); }, [m](int h, float v) { m->setVolume(h, v); }});
     } catch (const std::exception& e) {
       engine::Log::warning(std::string("no window (") + e.what() + "): running headless");
     }

@@ -2,18 +2,16 @@
 
 #include <cmath>
 
-#include "frame/globalData.h"
-#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Widgets.h"
+#include "frame/globalData.h"
+#include "frame/loadingMain.h"
 #include "net/mySdk.h"
 
 namespace pinyin {
 
-void downMain::start() {
-  downStart();
-}
+void downMain::start() { downStart(); }
 
 void downMain::downStart() {
   if (checking()) return;

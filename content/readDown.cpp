@@ -1,9 +1,9 @@
 #include "content/readDown.h"
 
-#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "frame/loadingMain.h"
 
 namespace pinyin {
 

@@ -1,6 +1,5 @@
 #include "content/updateCtrl.h"
 
-
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -123,8 +122,10 @@ engine::Routine updateCtrl::checkVersion() {
   engine::Log::info("发现新版本 " + name->get<std::string>());
   const nlohmann::json& element = j["elements"][0];
   metadata_ = reply.text;
-  expectedSize_ = element.contains("size") && element["size"].is_number_unsigned() ? element["size"].get<uint64_t>() : 0;
-  expectedDigest_ = element.contains("sha256") && element["sha256"].is_string() ? element["sha256"].get<std::string>() : "";
+  expectedSize_ =
+      element.contains("size") && element["size"].is_number_unsigned() ? element["size"].get<uint64_t>() : 0;
+  expectedDigest_ =
+      element.contains("sha256") && element["sha256"].is_string() ? element["sha256"].get<std::string>() : "";
   // A partial download is resumed only for the metadata it was started for.
   if (engine::files::readText(localPackagePath() + ".partmeta") != metadata_) dropPartial();
   if (auto* panel = updatePanel.get()) panel->setActive(true);

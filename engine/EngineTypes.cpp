@@ -3,7 +3,6 @@
 #include "engine/MediaTypes.h"
 #include "engine/PhysicsTypes.h"
 #include "engine/RenderTypes.h"
-
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ActiveMirror.h"

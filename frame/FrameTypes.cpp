@@ -1,5 +1,6 @@
 #include "frame/FrameTypes.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "frame/canvasTouch.h"
 #include "frame/globalData.h"
 #include "frame/loadStatic.h"
@@ -7,7 +8,6 @@
 #include "frame/maskMain.h"
 #include "frame/outApp.h"
 #include "frame/sceneButtons.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace pinyin {
 
@@ -15,8 +15,7 @@ void registerFrameTypes(engine::TypeRegistry& r) {
   r.add<globalData>("globalData").field("startScense", &globalData::startScense);
   r.add<loadStatic>("loadStatic");
   r.add<bootEnter>("bootEnter").field("sceneName", &bootEnter::sceneName);
-  r.add<loadingMain>("loadingMain")
-      .method("starPlay", &loadingMain::starPlay);
+  r.add<loadingMain>("loadingMain").method("starPlay", &loadingMain::starPlay);
   r.add<loadingButtons>("loadingButtons").method("startPlay", &loadingButtons::startPlay);
   r.add<openScenseByName>("openScenseByName").method("openScense", &openScenseByName::openScense);
   r.add<menue::openSence>("menue.openSence").method("loadScnse", &menue::openSence::loadScnse);
@@ -29,7 +28,9 @@ void registerFrameTypes(engine::TypeRegistry& r) {
   r.add<maskMain>("maskMain").method("toggleMask", &maskMain::toggleMask);
   r.add<openNextCtrl>("openNextCtrl");
   r.add<canvasTouch>("canvasTouch");
-  r.add<danControl>("danControl").field("lifetime", &danControl::lifetime).method("destroyObj", &danControl::destroyObj);
+  r.add<danControl>("danControl")
+      .field("lifetime", &danControl::lifetime)
+      .method("destroyObj", &danControl::destroyObj);
 }
 
 }  // namespace pinyin

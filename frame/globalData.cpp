@@ -1,27 +1,27 @@
 #include "frame/globalData.h"
 
-#include "frame/frameHooks.h"
-#include "frame/outApp.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
+#include "frame/frameHooks.h"
+#include "frame/outApp.h"
 
 namespace pinyin {
 
 const std::vector<LessonEntry>& lessonCatalogue() {
   static const std::vector<LessonEntry> lessons{
-      {"a", "01a"},      {"o", "02o"},     {"e", "03e"},     {"i", "04i"},     {"u", "05u"},     {"v", "06v"},
-      {"b", "07b"},      {"p", "08p"},     {"m", "09m"},     {"f", "10f"},     {"d", "11d"},     {"l", "12l"},
-      {"t", "13t"},      {"n", "14n"},     {"g", "15g"},     {"k", "16k"},     {"h", "17h"},     {"j", "18j"},
-      {"q", "19q"},      {"x", "20x"},     {"z", "21z"},     {"c", "22c"},     {"s", "23s"},     {"zh", "24zh"},
-      {"ch", "25ch"},    {"sh", "26sh"},   {"r", "27r"},     {"y", "28y"},     {"w", "29w"},     {"ai", "30ai"},
-      {"ei", "31ei"},    {"ui", "32ui"},   {"ao", "33ao"},   {"ou", "34ou"},   {"iu", "35iu"},   {"ie", "36ie"},
-      {"ve", "37ve"},    {"er", "38er"},   {"an", "39an"},   {"en", "40en"},   {"in", "41in"},   {"un", "42un"},
-      {"vn", "43vn"},    {"ang", "44ang"}, {"eng", "45eng"}, {"ing", "46ing"}, {"ong", "47ong"}, {"zhi", "48zhi"},
-      {"chi", "49chi"},  {"shi", "50shi"}, {"ri", "51ri"},   {"zi", "52zi"},   {"ci", "53ci"},   {"si", "54si"},
-      {"yi", "55yi"},    {"wu", "56wu"},   {"yu", "57yu"},   {"ye", "58ye"},   {"yue", "59yue"}, {"yuan", "60yuan"},
-      {"yin", "61yin"},  {"yun", "62yun"}, {"ying", "63ying"}};
+      {"a", "01a"},     {"o", "02o"},     {"e", "03e"},      {"i", "04i"},     {"u", "05u"},     {"v", "06v"},
+      {"b", "07b"},     {"p", "08p"},     {"m", "09m"},      {"f", "10f"},     {"d", "11d"},     {"l", "12l"},
+      {"t", "13t"},     {"n", "14n"},     {"g", "15g"},      {"k", "16k"},     {"h", "17h"},     {"j", "18j"},
+      {"q", "19q"},     {"x", "20x"},     {"z", "21z"},      {"c", "22c"},     {"s", "23s"},     {"zh", "24zh"},
+      {"ch", "25ch"},   {"sh", "26sh"},   {"r", "27r"},      {"y", "28y"},     {"w", "29w"},     {"ai", "30ai"},
+      {"ei", "31ei"},   {"ui", "32ui"},   {"ao", "33ao"},    {"ou", "34ou"},   {"iu", "35iu"},   {"ie", "36ie"},
+      {"ve", "37ve"},   {"er", "38er"},   {"an", "39an"},    {"en", "40en"},   {"in", "41in"},   {"un", "42un"},
+      {"vn", "43vn"},   {"ang", "44ang"}, {"eng", "45eng"},  {"ing", "46ing"}, {"ong", "47ong"}, {"zhi", "48zhi"},
+      {"chi", "49chi"}, {"shi", "50shi"}, {"ri", "51ri"},    {"zi", "52zi"},   {"ci", "53ci"},   {"si", "54si"},
+      {"yi", "55yi"},   {"wu", "56wu"},   {"yu", "57yu"},    {"ye", "58ye"},   {"yue", "59yue"}, {"yuan", "60yuan"},
+      {"yin", "61yin"}, {"yun", "62yun"}, {"ying", "63ying"}};
   return lessons;
 }
 

@@ -8,11 +8,16 @@
 namespace pinyin {
 
 const std::vector<std::string>& loadStatic::frameworkTemplates() {
-  static const std::vector<std::string> paths{
-      "framwork/perfab/backSoundControl", "framwork/perfab/GLOBAL_DATA", "framwork/perfab/setting",
-      "framwork/perfab/loading",          "framwork/perfab/touch",       "framwork/perfab/Index/Canvas_pinyin_gengxin",
-      "framwork/perfab/timeOut",          "framwork/perfab/load_yuan",   "framwork/perfab/login_weixin",
-      "framwork/perfab/Micro"};
+  static const std::vector<std::string> paths{"framwork/perfab/backSoundControl",
+                                              "framwork/perfab/GLOBAL_DATA",
+                                              "framwork/perfab/setting",
+                                              "framwork/perfab/loading",
+                                              "framwork/perfab/touch",
+                                              "framwork/perfab/Index/Canvas_pinyin_gengxin",
+                                              "framwork/perfab/timeOut",
+                                              "framwork/perfab/load_yuan",
+                                              "framwork/perfab/login_weixin",
+                                              "framwork/perfab/Micro"};
   return paths;
 }
 

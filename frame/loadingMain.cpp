@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "frame/frameHooks.h"
-#include "frame/globalData.h"
-#include "frame/localPackages.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -13,6 +10,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneSources.h"
 #include "engine/ui/Widgets.h"
+#include "frame/frameHooks.h"
+#include "frame/globalData.h"
+#include "frame/localPackages.h"
 
 namespace pinyin {
 

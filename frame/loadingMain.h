@@ -38,7 +38,6 @@ class loadingMain : public engine::Component {
   void loadScenseSyncByName(std::string name, std::string title, bool autoPlay, std::string resName);
   void starPlay();
 
-
  private:
   engine::Routine loadRoutine(std::string sceneName, std::string resName, int generation);
   void failLoad(const std::string& sceneName, const std::string& error);

@@ -1,8 +1,8 @@
 #include "frame/outApp.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Log.h"
 
 namespace pinyin {
 

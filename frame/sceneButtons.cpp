@@ -1,8 +1,8 @@
 #include "frame/sceneButtons.h"
 
-#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "frame/loadingMain.h"
 
 namespace pinyin {
 

@@ -1,9 +1,10 @@
 #pragma once
 // A headless world over empty temporary asset and data folders, made once per fuzzing process.
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/EngineTypes.h"
 #include "engine/core/World.h"

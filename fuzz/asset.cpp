@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "engine/resources/AssetDecoder.h"
 #include "FuzzWorld.h"
+#include "engine/resources/AssetDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* kinds[] = {"clip.json", "video.json", "json", "svg", "png", "jpg", "wav", "ogg", "txt"};

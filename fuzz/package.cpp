@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
+#include "FuzzWorld.h"
 #include "engine/platform/Files.h"
 #include "engine/resources/Packages.h"
-#include "FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto& world = fuzz::world();

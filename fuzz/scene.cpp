@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "FuzzWorld.h"
 #include "engine/resources/ContentJson.h"
 #include "engine/resources/SceneSources.h"
-#include "FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto& world = fuzz::world();

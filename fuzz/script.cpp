@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzWorld.h"
 #include "host/scripted/ScriptRunner.h"
 #include "host/scripted/ScriptedHost.h"
-#include "FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto& world = fuzz::world();

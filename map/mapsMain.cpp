@@ -1,9 +1,9 @@
 #include "map/mapsMain.h"
 
-#include "frame/GLOBAL_CONST.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "frame/GLOBAL_CONST.h"
 #include "settings/backSound.h"
 
 namespace pinyin {

@@ -1,7 +1,7 @@
 #include "net/ServerApi.h"
 
-#include "frame/GLOBAL_CONST.h"
 #include "engine/net/PercentEncode.h"
+#include "frame/GLOBAL_CONST.h"
 
 namespace pinyin::api {
 

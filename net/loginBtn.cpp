@@ -1,10 +1,10 @@
 #include "net/loginBtn.h"
 
-#include "frame/frameHooks.h"
-#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "frame/frameHooks.h"
+#include "frame/loadingMain.h"
 #include "net/wxAgree.h"
 
 namespace pinyin {

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/GLOBAL_CONST.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
-#include "engine/platform/App.h"
 #include "engine/net/HttpSystem.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Log.h"
+#include "frame/GLOBAL_CONST.h"
 #include "net/LoginFlow.h"
 #include "net/ServerApi.h"
 #include "net/UserRecord.h"

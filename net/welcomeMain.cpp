@@ -1,11 +1,11 @@
 #include "net/welcomeMain.h"
 
-#include "frame/GLOBAL_CONST.h"
-#include "frame/loadingMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/loadingMain.h"
 #include "net/mySdk.h"
 #include "net/wxAgree.h"
 

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/GLOBAL_CONST.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
@@ -12,6 +11,7 @@
 #include "engine/render/SortingOrder.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Widgets.h"
+#include "frame/GLOBAL_CONST.h"
 #include "net/LoginFlow.h"
 #include "net/ServerApi.h"
 #include "net/httpRequest.h"

@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "frame/globalData.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
 #include "engine/platform/Utf8.h"
+#include "frame/globalData.h"
 #include "net/ServerApi.h"
 #include "net/httpRequest.h"
 #include "net/mySdk.h"

@@ -22,7 +22,8 @@ std::optional<PlayerRecordStore::UserRecord> PlayerRecordStore::user(const std::
 }
 
 bool PlayerRecordStore::saveUser(const std::string& openid, const UserRecord& record) {
-  if (store_.setStrings({{kUser, record.progress}, {kUserOpenid, openid}, {kUserUnsent, record.unsent ? "true" : "false"}}))
+  if (store_.setStrings(
+          {{kUser, record.progress}, {kUserOpenid, openid}, {kUserUnsent, record.unsent ? "true" : "false"}}))
     return true;
   engine::Log::error("player record not saved");
   return false;

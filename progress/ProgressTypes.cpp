@@ -58,10 +58,7 @@ void registerProgressTypes(engine::TypeRegistry& r) {
       .method("openScore", &scoreMain::openScore)
       .method("playAudio", &scoreMain::playAudio)
       .method("smallXingAnimPlay", &scoreMain::smallXingAnimPlay);
-  r.add<wjx>("wjx")
-      .field("speedTime", &wjx::speedTime)
-      .field("speed", &wjx::speed)
-      .method("starMove", &wjx::starMove);
+  r.add<wjx>("wjx").field("speedTime", &wjx::speedTime).field("speed", &wjx::speed).method("starMove", &wjx::starMove);
   r.add<mofashiCtrl>("mofashiCtrl").method("destroyMFS", &mofashiCtrl::destroyMFS);
   r.add<goodGameMain>("goodGameMain")
       .field("goodGamePanel", &goodGameMain::goodGamePanel)

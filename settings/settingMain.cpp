@@ -1,13 +1,13 @@
 #include "settings/settingMain.h"
 
-#include "frame/GLOBAL_CONST.h"
-#include "frame/outApp.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/outApp.h"
 
 namespace pinyin {
 

@@ -10,10 +10,9 @@ if [ -z "$format" ]; then
   exit 1
 fi
 folders=(
-  server tests/server
-  engine/anim engine/host engine/input engine/media engine/physics engine/platform engine/resources
-  lessons tools
-  tests/window tests/engine/anim tests/engine/audio tests/engine/media tests/engine/physics tests/engine/platform
+  server tests/server engine host app content frame map net progress settings lessons tools fuzz bench
+  tests/window tests/engine tests/app tests/content tests/frame tests/map tests/net tests/progress tests/settings
+  tests/support tests/alloc tests/desktop tests/e2e
 )
 [ $# -gt 0 ] && folders=("$@")
 differ=0

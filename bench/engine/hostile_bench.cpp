@@ -43,13 +43,16 @@ std::string scene(const std::string& objects, const std::string& extra = "") {
   return R"({"name": "x", "objects": [)" + objects + "]" + extra + "}";
 }
 
-Entries deepMember(bool lists) { return {{"x.scene.json", scene(R"({"name": "a"})", ", \"u\": " + nested(lists ? 500000 : 100000, lists))}}; }
+Entries deepMember(bool lists) {
+  return {{"x.scene.json", scene(R"({"name": "a"})", ", \"u\": " + nested(lists ? 500000 : 100000, lists))}};
+}
 
 Entries tenfoldTemplates() {
   Entries e{{"x.scene.json", scene(R"({"template": "m/t0"})")}, {"m/t9.json", R"({"name": "leaf"})"}};
   for (int k = 0; k < 9; ++k) {
     std::string t = R"({"name": "t", "children": [)";
-    for (int i = 0; i < 10; ++i) t += std::string(i ? "," : "") + R"({"template": "m/t)" + std::to_string(k + 1) + "\"}";
+    for (int i = 0; i < 10; ++i)
+      t += std::string(i ? "," : "") + R"({"template": "m/t)" + std::to_string(k + 1) + "\"}";
     e.emplace_back("m/t" + std::to_string(k) + ".json", t + "]}");
   }
   return e;
@@ -58,8 +61,7 @@ Entries tenfoldTemplates() {
 Entries flatObjects(int n) {
   std::string objs;
   objs.reserve(static_cast<size_t>(n) * 60);
-  for (int i = 0; i < n; ++i)
-    objs += std::string(i ? "," : "") + R"({"name": "o", "components": [{"type": "Image"}]})";
+  for (int i = 0; i < n; ++i) objs += std::string(i ? "," : "") + R"({"name": "o", "components": [{"type": "Image"}]})";
   return {{"x.scene.json", scene(objs)}};
 }
 
@@ -75,8 +77,10 @@ Entries manyKeys(long long keys) {
 // A one-frame 256 x 256 WebM whose key frame and container claim w x h.
 Entries claimedVideo(int w, int h) {
   fs::path file = fs::temp_directory_path() / ("pinyin-bench-hostile-" + std::to_string(getpid()) + ".webm");
-  std::string cmd = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=red:s=256x256:r=25:d=0.04 -frames:v 1 "
-                    "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 '" + file.string() + "'";
+  std::string cmd =
+      "ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=red:s=256x256:r=25:d=0.04 -frames:v 1 "
+      "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 '" +
+      file.string() + "'";
   if (std::system(cmd.c_str()) != 0) return {};
   auto b = *engine::files::readBytes(file);
   fs::remove(file);
@@ -113,10 +117,11 @@ std::string ffmpeg(const std::string& args, const char* ext) {
 // A 16 x 16 video of that many hours, with sound, played on entering the scene.
 Entries longVideo(int hours) {
   const std::string t = std::to_string(hours * 3600);
-  return {{"x.scene.json", scene(R"({"name": "a", "components": [{"type": "VideoPlayer", "clip": "m/v"}]})")},
-          {"m/v.webm", ffmpeg("-f lavfi -i color=c=red:s=16x16:r=0.2:d=" + t + " -f lavfi -i anullsrc=r=8000:cl=mono -t " +
-                                  t + " -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus -b:a 6k",
-                              ".webm")}};
+  return {
+      {"x.scene.json", scene(R"({"name": "a", "components": [{"type": "VideoPlayer", "clip": "m/v"}]})")},
+      {"m/v.webm", ffmpeg("-f lavfi -i color=c=red:s=16x16:r=0.2:d=" + t + " -f lavfi -i anullsrc=r=8000:cl=mono -t " +
+                              t + " -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus -b:a 6k",
+                          ".webm")}};
 }
 
 // Ten hours of silence as Ogg Vorbis, played on entering the scene.
@@ -199,7 +204,8 @@ int main(int argc, char** argv) {
     // Made in a child of its own, so the generator's memory is not counted.
     if (pid_t maker = fork(); maker == 0) {
       engine::ZipWriter zip(pkg);
-      for (auto& [name, text] : c.make()) zip.add(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+      for (auto& [name, text] : c.make())
+        zip.add(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
       _exit(zip.close() ? 0 : 1);
     } else {
       int status = 0;
@@ -225,8 +231,8 @@ int main(int argc, char** argv) {
     if (!got) std::snprintf(r.outcome, sizeof r.outcome, "crashed (status %d)", status);
     const bool ok = got && mb <= kGoalMb && r.longestMs <= kGoalMs;
     over += !ok;
-    std::printf("%-42s %8.0f %11.1f %9.1f  %s%s\n", c.name, mb, r.longestMs, r.leaveMs, ok ? "" : "OVER GOAL: ",
-                r.outcome);
+    std::printf("%-42s %8.0f %11.1f %9.1f  %s%s\n", c.name, mb, r.longestMs, r.leaveMs,
+                ok ? "" : "OVER GOAL: ", r.outcome);
     std::fflush(stdout);
   }
   fs::remove_all(root);

@@ -21,7 +21,9 @@ class Microphone {
     std::function<std::vector<float>(const std::string& device, int from, int count)> samples;
   };
   static void setSource(Source s) { source() = std::move(s); }
-  static std::vector<std::string> devices() { return source().devices ? source().devices() : std::vector<std::string>{}; }
+  static std::vector<std::string> devices() {
+    return source().devices ? source().devices() : std::vector<std::string>{};
+  }
   static bool start(const std::string& d, int seconds, int frequency) {
     return source().start && source().start(d, seconds, frequency);
   }

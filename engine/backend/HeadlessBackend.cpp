@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "engine/core/World.h"
-#include "engine/platform/App.h"
 #include "engine/media/PixelImage.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SoftwareRenderer.h"
 

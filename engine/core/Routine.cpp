@@ -9,18 +9,25 @@ namespace engine {
 
 bool RoutineState::ready() const {
   switch (wait) {
-    case WaitKind::None: return true;
-    case WaitKind::Seconds: return world->time().time() >= deadline - 1e-9;
-    case WaitKind::RealSeconds: return world->time().realtime() >= deadline - 1e-9;
-    case WaitKind::NextFrame: return world->time().frameCount() > frame;
-    case WaitKind::FixedStep: return world->time().fixedStepCount() > frame;
+    case WaitKind::None:
+      return true;
+    case WaitKind::Seconds:
+      return world->time().time() >= deadline - 1e-9;
+    case WaitKind::RealSeconds:
+      return world->time().realtime() >= deadline - 1e-9;
+    case WaitKind::NextFrame:
+      return world->time().frameCount() > frame;
+    case WaitKind::FixedStep:
+      return world->time().fixedStepCount() > frame;
     case WaitKind::Condition: {
       bool ok = false;
       world->guard("routine condition", [&] { ok = condition(); });
       return ok;
     }
-    case WaitKind::Operation: return !operation || operation->isDone();
-    case WaitKind::Child: return !child || child->done();
+    case WaitKind::Operation:
+      return !operation || operation->isDone();
+    case WaitKind::Child:
+      return !child || child->done();
   }
   return true;
 }

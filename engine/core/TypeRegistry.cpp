@@ -6,13 +6,20 @@ namespace engine {
 
 const char* argKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "none";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "string";
-    case ArgKind::Object: return "object";
-    case ArgKind::Asset: return "asset";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Object:
+      return "object";
+    case ArgKind::Asset:
+      return "asset";
   }
   return "?";
 }

@@ -110,7 +110,7 @@ class TypeBuilder {
   // A field the scene file writes in its own way (a number or a name, say): read(member, json).
   template <typename M, typename Read>
   requires std::is_invocable_v<Read, M&, const nlohmann::json&> TypeBuilder& field(std::string name, M T::*member,
-                                                                                  Read read) {
+                                                                                   Read read) {
     field(std::move(name), member);
     info_.fields.back().load = [member, read](Component& c, const nlohmann::json& j, LoadContext&) {
       read(static_cast<T&>(c).*member, j);

@@ -121,7 +121,7 @@ struct Job {
   uint64_t sinkBytes = 0;  // bytes of the file, kept ones included
   uint64_t maxBodyBytes = 0;
   bool tooLarge = false;
-  int writeErrno = 0;  // set when the body file refused a write
+  int writeErrno = 0;            // set when the body file refused a write
   EVP_MD_CTX* digest = nullptr;  // of a body held in memory
   bool wantDigest = false;
 

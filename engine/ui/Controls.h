@@ -10,7 +10,7 @@ namespace engine {
 class Toggle : public Selectable {
  public:
   bool isOn = false;
-  Ref<SceneObject> graphic;  // shown while on
+  Ref<SceneObject> graphic;   // shown while on
   EventCalls onValueChanged;  // dynamic argument: the new bool
 
   void start() override { refresh(); }

@@ -43,13 +43,18 @@ void FieldCodec<EventCalls>::load(EventCalls& f, const nlohmann::json& j, LoadCo
     call.method = cj.value("method", std::string());
     call.component = cj.value("component", std::string());
     call.dynamic = cj.value("dynamic", false);
-    if (cj.contains("target")) ctx.resolveLater(refPath(cj["target"]), [&call](SceneObject* o) { call.target.reset(o); });
+    if (cj.contains("target"))
+      ctx.resolveLater(refPath(cj["target"]), [&call](SceneObject* o) { call.target.reset(o); });
     if (auto it = cj.find("arg"); it != cj.end()) {
       auto& a = *it;
-      if (a.is_boolean()) call.arg = a.get<bool>();
-      else if (a.is_number_integer()) call.arg = a.get<int>();
-      else if (a.is_number()) call.arg = a.get<float>();
-      else if (a.is_string()) call.arg = a.get<std::string>();
+      if (a.is_boolean())
+        call.arg = a.get<bool>();
+      else if (a.is_number_integer())
+        call.arg = a.get<int>();
+      else if (a.is_number())
+        call.arg = a.get<float>();
+      else if (a.is_string())
+        call.arg = a.get<std::string>();
       else if (a.is_object() && a.contains("ref"))
         ctx.resolveLater(refPath(a), [&call](SceneObject* o) { call.arg = Ref<SceneObject>(o); });
       else if (a.is_object() && a.contains("asset"))

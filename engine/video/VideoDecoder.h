@@ -1,8 +1,8 @@
 #pragma once
 // Decodes a video file held in memory (WebM/VP9, MP4/H.264, ...). A worker thread decodes the
 // video stream into a small bounded queue of RGBA frames at a chosen size, and the first audio
-// stream in full as 16-bit stereo PCM at 44100 Hz (none when over limits::kSoundSeconds). The worker only decodes: every call here is
-// made from the owner's thread, which takes frames by time.
+// stream in full as 16-bit stereo PCM at 44100 Hz (none when over limits::kSoundSeconds). The worker only decodes:
+// every call here is made from the owner's thread, which takes frames by time.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -8,10 +8,10 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/App.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Parse.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/EventSystem.h"

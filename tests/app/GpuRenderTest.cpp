@@ -259,7 +259,11 @@ TEST_F(GpuRenderTest, AnUnchangedFrameIsNotDrawnAgain) {
        },
        true},
       {"nothing, with the line", [] {}, false},
-      {"the line longer", [&] { stroke->setPositions({{-2, 0, 0}, {3, 1, 0}}); }, true},
+      {"the line longer",
+       [&] {
+         stroke->setPositions({{-2, 0, 0}, {3, 1, 0}});
+       },
+       true},
       {"the line gone", [&] { stroke->object().setActive(false); }, true},
       {"nothing after it", [] {}, false},
   };

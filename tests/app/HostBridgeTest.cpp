@@ -2,9 +2,9 @@
 #include <chrono>
 #include <thread>
 
-#include "support/AppFixture.h"
 #include "engine/host/HostBridge.h"
 #include "net/mySdk.h"
+#include "support/AppFixture.h"
 
 namespace pinyin::test {
 
@@ -37,7 +37,7 @@ TEST_F(HostBridgeTest, CallsReachTheHostWithTheirArguments) {
   sdk->voicePause();
   sdk->installApk("/tmp/x.apk");
   std::vector<std::pair<std::string, std::vector<std::string>>> expected{
-      {"loginWeixin", {}},       {"signInNewWay", {}},           {"showAndroidToast", {"你好"}},
+      {"loginWeixin", {}},       {"signInNewWay", {}},         {"showAndroidToast", {"你好"}},
       {"initPermission", {"0"}}, {"androidRecorderPause", {}}, {"installApk", {"/tmp/x.apk"}}};
   ASSERT_EQ(host_->calls().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {

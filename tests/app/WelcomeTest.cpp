@@ -1,6 +1,6 @@
 // The welcome scene: the agreement on first start, the buttons and the automatic entry.
-#include "net/welcomeMain.h"
 #include "engine/platform/App.h"
+#include "net/welcomeMain.h"
 #include "support/AppFixture.h"
 
 namespace pinyin::test {

@@ -210,7 +210,8 @@ TEST_F(PackageFetchTest, DigestsAndJunkVersionFiles) {
       EXPECT_TRUE(engine::files::readText(pkg()) == body);
       EXPECT_TRUE(packageVerified(world(), "24zh"));
     }
-    for (auto* left : {".part", ".tmp-3-4", ".partver.tmp-5-6"}) EXPECT_FALSE(engine::files::exists(pkg() + left)) << left;
+    for (auto* left : {".part", ".tmp-3-4", ".partver.tmp-5-6"})
+      EXPECT_FALSE(engine::files::exists(pkg() + left)) << left;
     EXPECT_FALSE(engine::files::exists(ver() + ".tmp-1-2"));
   }
 }

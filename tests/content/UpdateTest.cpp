@@ -238,8 +238,8 @@ class UpdateCheckedDownloadTest : public AppFixture {
   }
   void describe(size_t size, const std::string& digest) {
     std::lock_guard lock(m);
-    metadata = R"({"elements":[{"versionName":"1.3","size":)" + std::to_string(size) + R"(,"sha256":")" + digest +
-               R"("}]})";
+    metadata =
+        R"({"elements":[{"versionName":"1.3","size":)" + std::to_string(size) + R"(,"sha256":")" + digest + R"("}]})";
   }
   // Boots to the offer and presses the upgrade button; false when the offer never shows.
   bool bootToDownload() {
@@ -328,11 +328,11 @@ TEST_P(UpdateCheckedCaseTest, OnlyAPackageMatchingTheMetadataIsInstalled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpdateCheckedCaseTest,
-    ::testing::Values(CheckedCase{"SizeDiffers", 5, false, nullptr, false, "下载失败：安装包大小不符", {""}},
-                      CheckedCase{"DigestDiffers", 0, true, nullptr, false, "下载失败：安装包校验失败", {""}},
-                      CheckedCase{"PartialForOtherMetadataIsDropped", 0, false, "stale bytes", false, nullptr, {""}},
-                      CheckedCase{"ResumedOntoWrongBytesStartsOver", 0, false, "wrong bytes", true, nullptr,
-                                  {"bytes=11-", ""}}),
+    ::testing::Values(
+        CheckedCase{"SizeDiffers", 5, false, nullptr, false, "下载失败：安装包大小不符", {""}},
+        CheckedCase{"DigestDiffers", 0, true, nullptr, false, "下载失败：安装包校验失败", {""}},
+        CheckedCase{"PartialForOtherMetadataIsDropped", 0, false, "stale bytes", false, nullptr, {""}},
+        CheckedCase{"ResumedOntoWrongBytesStartsOver", 0, false, "wrong bytes", true, nullptr, {"bytes=11-", ""}}),
     [](const ::testing::TestParamInfo<CheckedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace pinyin::test

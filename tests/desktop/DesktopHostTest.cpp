@@ -213,9 +213,9 @@ TEST(DesktopHost, CallsWithoutADesktopCounterpartLog) {
 TEST(DesktopHost, OpenUrlHandsThePageToTheBrowser) {
   engine::test::TempFolder bin;
   const auto opened = bin / "opened";
-  ASSERT_TRUE(engine::files::writeAtomic(
-      bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() + ".part' && mv '" + opened.string() +
-                            ".part' '" + opened.string() + "'\n"));
+  ASSERT_TRUE(engine::files::writeAtomic(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() +
+                                                               ".part' && mv '" + opened.string() + ".part' '" +
+                                                               opened.string() + "'\n"));
   std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);

@@ -12,8 +12,8 @@
 #include "engine/platform/TempFolder.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/VoiceLevel.h"
-#include "host/voice/SpeechLevel.h"
 #include "host/scripted/ScriptedHost.h"
+#include "host/voice/SpeechLevel.h"
 
 namespace host {
 namespace {

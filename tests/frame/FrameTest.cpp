@@ -1,9 +1,9 @@
 // Bootstrap, the lesson catalogue and the back key.
-#include "support/AppFixture.h"
-#include "frame/globalData.h"
-#include "frame/loadStatic.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
+#include "frame/globalData.h"
+#include "frame/loadStatic.h"
+#include "support/AppFixture.h"
 
 namespace pinyin::test {
 
@@ -16,8 +16,8 @@ TEST_F(FrameTest, BootstrapCreatesTheFrameworkObjectsOnceInOrder) {
   auto& roots = world().persistentScene().roots();
   std::vector<std::string> names;
   for (auto& r : roots) names.push_back(r->name());
-  std::vector<std::string> expected{"backSoundControl", "GLOBAL_DATA", "setting", "loading", "touch",
-                                    "Canvas_pinyin_gengxin", "timeOut", "load_yuan", "login_weixin", "Micro"};
+  std::vector<std::string> expected{"backSoundControl",      "GLOBAL_DATA", "setting",   "loading",      "touch",
+                                    "Canvas_pinyin_gengxin", "timeOut",     "load_yuan", "login_weixin", "Micro"};
   // The framework objects keep their creation order; other persistent objects may follow.
   std::vector<std::string> framework;
   for (auto& n : names)
@@ -42,8 +42,8 @@ TEST_F(FrameTest, CatalogueLooksUpKeysOnly) {
   struct Case {
     const char* key;
     std::optional<std::string> scene;
-  } cases[] = {{"zh", "24zh"}, {"24zh", std::nullopt}, {"v", "06v"}, {"ve", "37ve"},
-               {"vn", "43vn"}, {"a", "01a"},          {"ying", "63ying"}, {"", std::nullopt}};
+  } cases[] = {{"zh", "24zh"}, {"24zh", std::nullopt}, {"v", "06v"},       {"ve", "37ve"},
+               {"vn", "43vn"}, {"a", "01a"},           {"ying", "63ying"}, {"", std::nullopt}};
   for (auto& c : cases) EXPECT_EQ(g->sceneFor(c.key), c.scene) << c.key;
   // Scene names never occur inside another name except at its own boundary.
   for (auto& a : lessonCatalogue()) {

@@ -1,7 +1,7 @@
 // The loading screen: requests, progress, start button, packages and failures.
+#include "engine/ui/Widgets.h"
 #include "frame/loadingMain.h"
 #include "frame/sceneButtons.h"
-#include "engine/ui/Widgets.h"
 #include "support/AppFixture.h"
 
 namespace pinyin::test {

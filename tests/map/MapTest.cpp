@@ -2,9 +2,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "frame/GLOBAL_CONST.h"
-#include "frame/globalData.h"
-#include "frame/loadingMain.h"
 #include "content/PackageFetch.h"
 #include "engine/anim/Animator.h"
 #include "engine/net/HttpSystem.h"
@@ -12,6 +9,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Widgets.h"
+#include "frame/GLOBAL_CONST.h"
+#include "frame/globalData.h"
+#include "frame/loadingMain.h"
 #include "map/buttonEvent.h"
 #include "progress/PlayNum.h"
 #include "progress/TipNum.h"

@@ -1,8 +1,8 @@
 // The request component, the endpoint catalogue, user records and picture download.
-#include "frame/GLOBAL_CONST.h"
-#include "engine/platform/Files.h"
 #include "engine/media/PixelImage.h"
+#include "engine/platform/Files.h"
 #include "engine/ui/Widgets.h"
+#include "frame/GLOBAL_CONST.h"
 #include "net/ServerApi.h"
 #include "net/UserRecord.h"
 #include "net/httpRequest.h"

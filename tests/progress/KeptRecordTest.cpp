@@ -128,8 +128,9 @@ TEST_F(KeptRecordTest, LessonFinishedOfflineReachesTheServerAfterARestart) {
 // of both while the other fields are the server's.
 TEST_F(KeptRecordTest, FailedDownloadIsRetriedThenMergedAndUploaded) {
   const std::string openid = server.signUp("kid");
-  ASSERT_TRUE(server.upload(openid, "alreadyPlayscName&03e_canNnm&3_CuowuNum&0_CuowuZi&null_isalreadyPlayscName&"
-                                    "True_iscanNnm&True_PlayeDay&null_PlayNnm&0"));
+  ASSERT_TRUE(server.upload(openid,
+                            "alreadyPlayscName&03e_canNnm&3_CuowuNum&0_CuowuZi&null_isalreadyPlayscName&"
+                            "True_iscanNnm&True_PlayeDay&null_PlayNnm&0"));
   server.stop();
   signInStored(openid);
   launch();

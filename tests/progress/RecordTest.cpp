@@ -73,17 +73,23 @@ TEST_F(RecordTest, NullRoundTripBooleansAndDayChange) {
     bool ok;
     std::function<void(PlayNum&)> check;
   } cases[] = {
-      {"null reads as empty", {{"CuowuZi", "null"}, {"PlayeDay", "2024年3月5日"}, {"PlayNnm", "1"}}, true,
+      {"null reads as empty",
+       {{"CuowuZi", "null"}, {"PlayeDay", "2024年3月5日"}, {"PlayNnm", "1"}},
+       true,
        [](PlayNum& p) {
          EXPECT_EQ(p.CuowuZi, "");
          EXPECT_EQ(p.PlayNnm, 1);
        }},
-      {"earlier day restarts the count", {{"PlayeDay", "2024年3月4日"}, {"PlayNnm", "2"}}, true,
+      {"earlier day restarts the count",
+       {{"PlayeDay", "2024年3月4日"}, {"PlayNnm", "2"}},
+       true,
        [](PlayNum& p) {
          EXPECT_EQ(p.PlayNnm, 0);
          EXPECT_EQ(p.PlayeDay, "2024年3月5日");
        }},
-      {"later day restarts the count", {{"PlayeDay", "2025年1月1日"}, {"PlayNnm", "2"}}, true,
+      {"later day restarts the count",
+       {{"PlayeDay", "2025年1月1日"}, {"PlayNnm", "2"}},
+       true,
        [](PlayNum& p) { EXPECT_EQ(p.PlayNnm, 0); }},
       {"False", {{"iscanNnm", "False"}}, true, [](PlayNum& p) { EXPECT_FALSE(p.iscanNnm); }},
       {"true", {{"iscanNnm", "true"}}, true, [](PlayNum& p) { EXPECT_TRUE(p.iscanNnm); }},
@@ -119,11 +125,11 @@ TEST(MyRoadTest, Helpers) {
             (std::vector<std::string>{"a", "o"}));
   EXPECT_EQ(MyRoad::StringSplit("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
   // Culture-aware order puts case-insensitive order first.
-  std::vector<std::string> keys{"PlayNnm", "iscanNnm", "CuowuZi", "alreadyPlayscName", "PlayeDay",
-                                "canNnm",  "CuowuNum", "isalreadyPlayscName"};
+  std::vector<std::string> keys{"PlayNnm",  "iscanNnm", "CuowuZi",  "alreadyPlayscName",
+                                "PlayeDay", "canNnm",   "CuowuNum", "isalreadyPlayscName"};
   std::sort(keys.begin(), keys.end(), MyRoad::cultureLess);
-  EXPECT_EQ(keys, (std::vector<std::string>{"alreadyPlayscName", "canNnm", "CuowuNum", "CuowuZi",
-                                            "isalreadyPlayscName", "iscanNnm", "PlayeDay", "PlayNnm"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"alreadyPlayscName", "canNnm", "CuowuNum", "CuowuZi", "isalreadyPlayscName",
+                                            "iscanNnm", "PlayeDay", "PlayNnm"}));
 }
 
 }  // namespace pinyin::test

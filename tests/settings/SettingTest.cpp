@@ -1,9 +1,9 @@
 // The settings centre: opening behind the gate, the sign-in buttons, the control centre's
 // dialogs and the music switch.
 #include "SettingFixture.h"
+#include "engine/platform/App.h"
 #include "frame/GLOBAL_CONST.h"
 #include "frame/outApp.h"
-#include "engine/platform/App.h"
 #include "progress/PlayNum.h"
 #include "progress/PlaySetting.h"
 #include "settings/backSound.h"

@@ -10,9 +10,9 @@
 
 #include "app/PinyinApp.h"
 #include "engine/net/HttpSystem.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ZipArchive.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
 #include "host/scripted/ScriptedHost.h"
 

@@ -26,7 +26,9 @@ namespace pinyin::test {
 
 class ReferenceServer {
  public:
-  static std::filesystem::path binary() { return std::filesystem::path(PINYIN_BINARY_DIR) / "server" / "pinyin-server"; }
+  static std::filesystem::path binary() {
+    return std::filesystem::path(PINYIN_BINARY_DIR) / "server" / "pinyin-server";
+  }
   static bool built() { return std::filesystem::exists(binary()); }
 
   explicit ReferenceServer(std::filesystem::path dir) : dir_(std::move(dir)) {

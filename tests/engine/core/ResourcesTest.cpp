@@ -99,7 +99,8 @@ TEST_F(CoreResources, LoadsByPathWithoutExtension) {
 
 class PackageFixture : public WorldFixture {
  public:
-  std::string writePackage(const std::string& file, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
+  std::string writePackage(const std::string& file,
+                           const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
     auto path = (data_ / file).string();
     ZipWriter zip(path);
     for (auto& [name, bytes] : entries) EXPECT_TRUE(zip.add(name, bytes));
@@ -113,11 +114,12 @@ using CorePackage = PackageFixture;
 
 TEST_F(CorePackage, TemplateFromAPackageFindsThePackageMedia) {
   world().registry().add<Spawner>("test.Spawner").field("prefab", &Spawner::prefab);
-  std::string scene = R"({"objects": [{"name": "Spawner", "components": [{"type": "test.Spawner", "prefab": "media/item"}]}]})";
+  std::string scene =
+      R"({"objects": [{"name": "Spawner", "components": [{"type": "test.Spawner", "prefab": "media/item"}]}]})";
   std::string item = R"({"name": "Item", "components": [{"type": "Image", "sprite": "media/pic"}]})";
-  std::string file = writePackage("lesson_b.tesmo", {{"game.scene.json", bytesOf(scene)},
-                                                     {"media/item.json", bytesOf(item)},
-                                                     {"media/pic.png", pngBytes(6, 2)}});
+  std::string file = writePackage(
+      "lesson_b.tesmo",
+      {{"game.scene.json", bytesOf(scene)}, {"media/item.json", bytesOf(item)}, {"media/pic.png", pngBytes(6, 2)}});
   world().packages().openAsync(file);
   step();
   world().loadScene("game");
@@ -138,7 +140,8 @@ TEST_F(CorePackage, OpensOnTheNextFrameAndItsSceneUsesItsMedia) {
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Pic", "components": [{"type": "Image", "sprite": "media/pic"}]},
       {"name": "Frame", "components": [{"type": "Image", "sprite": "shared/frame"}]}]}]})";
-  std::string file = writePackage("lesson_a.tesmo", {{"x.scene.json", bytesOf(scene)}, {"media/pic.png", pngBytes(8, 4)}});
+  std::string file =
+      writePackage("lesson_a.tesmo", {{"x.scene.json", bytesOf(scene)}, {"media/pic.png", pngBytes(8, 4)}});
 
   auto op = world().packages().openAsync(file);
   EXPECT_FALSE(op->isDone());
@@ -194,8 +197,14 @@ TEST_F(CorePackage, BadPackagesFail) {
          files::writeAtomic(p, std::string_view("junk"));
          return p.string();
        }},
-      {"no scene", [](CorePackage& t) { return t.writePackage("empty.tesmo", {{"media/pic.png", pngBytes(2, 2)}}); }},
-      {"bad scene json", [](CorePackage& t) { return t.writePackage("bad.tesmo", {{"y.scene.json", bytesOf("{oops")}}); }},
+      {"no scene",
+       [](CorePackage& t) {
+         return t.writePackage("empty.tesmo", {{"media/pic.png", pngBytes(2, 2)}});
+       }},
+      {"bad scene json",
+       [](CorePackage& t) {
+         return t.writePackage("bad.tesmo", {{"y.scene.json", bytesOf("{oops")}});
+       }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -42,7 +42,8 @@ TEST(HttpDownloadToFile, BodyGoesToTheFileNotMemory) {
     auto bytes = files::readBytes(dir / "out.bin");
     ASSERT_TRUE(bytes) << path;
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), big) << path;  // no redirect body in front
-    EXPECT_EQ(t->sha256(), sha256Hex(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(big.data()), big.size())))
+    EXPECT_EQ(t->sha256(),
+              sha256Hex(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(big.data()), big.size())))
         << path;
   }
   // A file that cannot be created fails at once.

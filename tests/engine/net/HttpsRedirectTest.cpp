@@ -16,20 +16,17 @@ using ::testing::HasSubstr;
 
 TEST(HttpRedirectPolicy, HttpsOriginalsOnlyFollowHttps) {
   const std::pair<const char*, std::string_view> table[] = {
-      {"https://example.com/a", "https"}, {"HTTPS://example.com/a", "https"},
-      {"  https://example.com", "https"}, {"http://example.com/a", "http,https"},
-      {"example.com/a", "http,https"},    {"", "http,https"},
+      {"https://example.com/a", "https"},     {"HTTPS://example.com/a", "https"}, {"  https://example.com", "https"},
+      {"http://example.com/a", "http,https"}, {"example.com/a", "http,https"},    {"", "http,https"},
   };
-  for (const auto& [url, protocols] : table)
-    EXPECT_EQ(allowedRedirectProtocols(url), protocols) << url;
+  for (const auto& [url, protocols] : table) EXPECT_EQ(allowedRedirectProtocols(url), protocols) << url;
 }
 
 // Real TLS on loopback with a throw-away self-signed certificate made by the openssl tool.
 class HttpsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("engine-net-tls-" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("engine-net-tls-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     const std::string cmd =
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
@@ -45,18 +42,15 @@ class HttpsTest : public ::testing::Test {
     if (!haveCert_) GTEST_SKIP() << "openssl tool not available";
     tls = std::make_unique<LoopbackServer<httplib::SSLServer>>(cert().c_str(), key().c_str());
     ASSERT_TRUE(tls->routes().is_valid());
-    plain.routes().Get("/target", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("plain", "text/plain");
-    });
+    plain.routes().Get("/target",
+                       [](const httplib::Request&, httplib::Response& res) { res.set_content("plain", "text/plain"); });
     plain.routes().Get("/up", [this](const httplib::Request&, httplib::Response& res) {
       res.set_redirect(tls->url("/target", "https"));
     });
-    tls->routes().Get("/target", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("secure", "text/plain");
-    });
-    tls->routes().Get("/down", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect(plain.url("/target"));
-    });
+    tls->routes().Get("/target",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    tls->routes().Get(
+        "/down", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain.url("/target")); });
     ASSERT_TRUE(plain.start());
     ASSERT_TRUE(tls->start());
     client.setCaFile(cert());

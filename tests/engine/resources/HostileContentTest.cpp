@@ -215,7 +215,8 @@ TEST_F(HostileContent, JsonNestedTooDeepOrTooBigIsRefusedWhileParsed) {
       {"a template 100,000 objects deep",
        {{"x.scene.json", R"({"objects": [{"template": "media/t"}]})"}, {"media/t.json", nested(100000)}},
        "media/t.json: " + deep},
-      {"a clip file 100,000 objects deep", {{"x.scene.json", clipScene}, {"media/c.clip.json", nested(100000)}},
+      {"a clip file 100,000 objects deep",
+       {{"x.scene.json", clipScene}, {"media/c.clip.json", nested(100000)}},
        "media/c.clip.json: " + deep},
       {"a template file over the byte limit",
        {{"x.scene.json", R"({"objects": [{"template": "media/t"}]})"},
@@ -300,8 +301,7 @@ TEST_F(HostileContent, AClipOfMoreKeysThanTheLimitIsRefusedBeforeItsKeysAreRead)
     const char* what;
     uint64_t keys;
     bool refused;
-  } cases[] = {{"a thousand keys", 1000, false},
-               {"one key more", limits::kClipKeys + 1, true}};
+  } cases[] = {{"a thousand keys", 1000, false}, {"one key more", limits::kClipKeys + 1, true}};
   int n = 0;
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,6 @@
 // Keyboard typing into the focused input field: text, backspace over whole characters, Enter.
-#include "engine/core/WorldFixture.h"
 #include "engine/EngineTypes.h"
+#include "engine/core/WorldFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 

@@ -69,9 +69,9 @@ TEST(VideoLimits, PicturesOverTheSideLimitAreRefusedBeforeFramesAreAllocated) {
   struct Case {
     const char* what;
     std::vector<uint8_t> file;
-    int outW, outH;    // the decoder's output size (0: the picture's)
-    bool probes;       // probeVideo accepts it
-    int shownW;        // the width of the frame shown; 0: the decoder fails or shows none
+    int outW, outH;  // the decoder's output size (0: the picture's)
+    bool probes;     // probeVideo accepts it
+    int shownW;      // the width of the frame shown; 0: the decoder fails or shows none
   } cases[] = {
       {"as wide as the limit", encodeWebm(dir.path(), side, 16), 0, 0, true, side},
       {"a tiny file claiming 12000 x 12000", declared(12000, 12000), 0, 0, false, 0},
@@ -138,8 +138,8 @@ TEST(VideoLimits, ASoundtrackOverTheSoundLimitIsNotDecoded) {
     bool decoded;
   } cases[] = {{"a short soundtrack", withSound(2), 2, true},
                {"one just over the limit", withSound(limits::kSoundSeconds + 5), 0, false},
-               {"one over the limit whose header claims 2 s",
-                claimingTwoSeconds(withSound(limits::kSoundSeconds + 5)), 0, false}};
+               {"one over the limit whose header claims 2 s", claimingTwoSeconds(withSound(limits::kSoundSeconds + 5)),
+                0, false}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     VideoDecoder dec(std::make_shared<const std::vector<uint8_t>>(c.file), 0, 0);
