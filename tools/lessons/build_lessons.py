@@ -46,7 +46,7 @@ VERSIONS = "versions.json"
 FIRST_VERSION = 2
 
 
-_GAME_IMPORT = re.compile(r"^from games\.(\w+) import|^import games\.(\w+)", re.M)
+_GAME_IMPORT = re.compile(r"^(?:from games\.(\w+) import|import games\.(\w+)|from \. import (\w+)|from \.(\w+) import)", re.M)
 
 
 def games_used(path):
@@ -64,7 +64,7 @@ def games_used(path):
             continue
         seen.add(name)
         with open(module, encoding="utf-8") as f:
-            todo += [a or b for a, b in _GAME_IMPORT.findall(f.read())]
+            todo += ["".join(names) for names in _GAME_IMPORT.findall(f.read())]
     return sorted(os.path.join(HERE, "games", n + ".py") for n in seen)
 
 
