@@ -3,19 +3,39 @@
 #include <cstdio>
 
 #include "engine/core/World.h"
+#include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/Widgets.h"
 
 namespace host {
 
+namespace {
+// The outermost canvas above o when it draws in world space (seen through a camera), else null.
+engine::Canvas* worldSpaceCanvas(engine::SceneObject& o) {
+  engine::Canvas* outer = nullptr;
+  for (engine::SceneObject* p = &o; p; p = p->parent())
+    if (auto* c = p->getComponent<engine::Canvas>()) outer = c;
+  return outer && outer->renderMode == engine::Canvas::WorldSpace ? outer : nullptr;
+}
+}  // namespace
+
 engine::Vec2 screenPoint(engine::SceneObject& o) {
   engine::Vec3 c[4];
   o.transform().worldCorners(c);
   engine::Vec3 mid = (c[0] + c[2]) * 0.5f;
   if (!o.transform().isRect()) mid = o.transform().position();
-  engine::Vec2 half = engine::Transform::rootRectSize() * 0.5f;
-  return {mid.x + half.x, mid.y + half.y};
+  engine::Vec2 ref = engine::Transform::rootRectSize();
+  if (engine::Canvas* canvas = o.transform().isRect() ? worldSpaceCanvas(o) : nullptr) {
+    // On a world-space canvas the rectangle is in world units: where the camera shows it.
+    engine::Camera* cam = canvas->worldCamera.get() ? canvas->worldCamera.get() : engine::Camera::main(o.world());
+    engine::Vec2 screen = o.world().app().screenSize();
+    if (cam && screen.x > 0 && screen.y > 0) {
+      engine::Vec3 s = cam->worldToScreenPoint(mid);
+      return {s.x * ref.x / screen.x, s.y * ref.y / screen.y};
+    }
+  }
+  return {mid.x + ref.x * 0.5f, mid.y + ref.y * 0.5f};
 }
 
 engine::Vec2 pointerPoint(engine::World& world, engine::SceneObject& o) {

@@ -22,6 +22,7 @@ using engine::test::TempFolder;
 const fs::path kAssets = PINYIN_ASSETS_DIR;
 const fs::path kBuilder = kAssets.parent_path() / "tools/lessons/build_lessons.py";
 const fs::path kMedia = fs::path(PINYIN_BINARY_DIR) / "media";
+const fs::path kToneMark = fs::path(PINYIN_BINARY_DIR) / "tools/tonemark/pinyin-tonemark";
 
 struct Run {
   int status = -1;
@@ -31,7 +32,8 @@ struct Run {
 Run builder(const fs::path& lessons, const fs::path& out) {
   Run r;
   std::string cmd = "python3 '" + kBuilder.string() + "' --lessons '" + lessons.string() + "' --assets '" +
-                    kAssets.string() + "' --media '" + kMedia.string() + "' --out '" + out.string() + "' 2>&1";
+                    kAssets.string() + "' --media '" + kMedia.string() + "' --out '" + out.string() + "' --tonemark '" +
+                    kToneMark.string() + "' 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -67,12 +69,12 @@ TEST(LessonBuilder, EveryStepKindBuildsItsSceneVideoAndScripts) {
   EXPECT_TRUE(fs::exists(tmp / "out/videos/12l/intro.scene.json"));
   auto script = engine::files::readText(tmp / "out/e2e/12l.1.steps");
   EXPECT_NE(script.find("tap lesson_l/item/btn"), std::string::npos);
-  EXPECT_NE(script.find("expect text xingxing/panel/box/stars/value 5"), std::string::npos) << script;
+  EXPECT_NE(script.find("expect text xingxing/panel/box/stars/value 8"), std::string::npos) << script;
   // Every control the script presses is checked to be on screen and on top first.
   std::istringstream lines(script);
   std::string line, previous;
   while (std::getline(lines, line)) {
-    if (line.starts_with("tap lesson/") || line.starts_with("drag lesson/")) {
+    if (std::regex_search(line, std::regex("^(tap|drag) (lesson/|s\\d+_)"))) {
       std::istringstream words(line);
       std::string command, path;
       words >> command >> path;
@@ -123,6 +125,37 @@ TEST(LessonBuilder, FaultsNameTheFileAndTheLine) {
       line = 1 + std::count(edited.begin(), edited.begin() + static_cast<long>(kindAt), '\n');
     }
     EXPECT_NE(r.out.find("12l.json:" + std::to_string(line) + ":"), std::string::npos) << r.out;
+  }
+}
+
+TEST(LessonBuilder, ToneRoundSyllablesAreTaughtAndMarkable) {
+  // A syllable of a tone round is spelled only with what the map has taught by then, and must be
+  // what the tone buttons build from its tiles.
+  struct Case {
+    std::string what, key, from, to, message;
+  } cases[] = {
+      {"untaught final", "12l", R"(["lù", "lí", "lǜ"])", R"(["lù", "lí", "lǎn"])", "'an' in 'lǎn' is not taught"},
+      {"untaught initial", "12l", R"(["lù", "lí", "lǜ"])", R"(["lù", "gù", "lǜ"])", "'g' in 'gù' is not taught"},
+      {"mark off its vowel", "30ai", R"(["bái", "lái", "cài"])", R"(["baí", "lái", "cài"])",
+       "the tone tables cannot mark 'baí'"},
+      {"whole syllable spelled", "28y", R"(["yā", "yá"])", R"(["yā", "yí"])", "'yí' is a whole syllable"},
+      {"without the lesson's sound", "13t", R"(["tù", "tī", "tā"])", R"(["tù", "tī", "lā"])",
+       "'lā' does not use the lesson's sound 't'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder tmp;
+    std::string edited = engine::files::readText(kAssets / ("lessons/" + c.key + ".json"));
+    auto at = edited.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    edited.replace(at, c.from.size(), c.to);
+    put(tmp / ("lessons/" + c.key + ".json"), edited);
+    auto r = builder(tmp / "lessons", tmp / "out");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    size_t kindAt = edited.rfind("\"kind\"", at);
+    size_t line = 1 + std::count(edited.begin(), edited.begin() + static_cast<long>(kindAt), '\n');
+    EXPECT_NE(r.out.find(c.key + ".json:" + std::to_string(line) + ":"), std::string::npos) << r.out;
   }
 }
 

@@ -2,11 +2,12 @@
 """Turns each lesson file (assets/lessons/KEY.json) into its content package source, its videos'
 descriptions and its play-through script, in the build tree.
 
-  build_lessons.py --lessons DIR --assets DIR --media DIR --out DIR
+  build_lessons.py --lessons DIR --assets DIR --media DIR --out DIR [--tonemark PINYIN_TONEMARK]
       OUT/packages/KEY/  the scene and package.json (the version from DIR/versions.json)
       OUT/videos/KEY/    the descriptions and scenes of the lesson's videos
       OUT/e2e/KEY.1.steps, KEY.2.steps  the play-through, from the map to the star screen, and the
                          check that the server counts the lesson once
+      A tone round's syllables are checked with the tone buttons' own rule, pinyin-tonemark.
   build_lessons.py --lessons DIR --check
       Fails naming every lesson whose inputs differ from versions.json.
   build_lessons.py --lessons DIR --bump
@@ -31,6 +32,7 @@ sys.path.insert(0, HERE)
 
 import lesson_file  # noqa: E402
 import steps as kinds  # noqa: E402
+import tone_round  # noqa: E402
 
 # The lessons in map order; a lesson's key is its two-digit place and these letters.
 MAP_ORDER = [
@@ -127,7 +129,7 @@ def in_world(lesson, i, step):
     """Whether a step lives in world units at the scene's root rather than on the lesson canvas."""
     if step["kind"] == "game":
         return getattr(kinds.game_module(lesson, i, step), "WORLD", False)
-    return step["kind"] == "write"
+    return step["kind"] in ("write", "tone_round")
 
 
 def build(lesson, ctx):
@@ -274,6 +276,7 @@ def cmd_build(args):
     versions = load_versions(args.lessons)
     read_map(args.assets)
     lengths = clip_lengths(args.media)
+    tone_round.TONEMARK["tool"] = args.tonemark
     built = []
     for path in lesson_file.lesson_files(args.lessons):
         lesson = lesson_file.LessonFile(path).check()
@@ -335,6 +338,7 @@ def main():
     p.add_argument("--assets")
     p.add_argument("--media", action="append", default=[])
     p.add_argument("--out")
+    p.add_argument("--tonemark", help="pinyin-tonemark, the tone buttons' rule (for tone_round steps)")
     p.add_argument("--bump", action="store_true")
     p.add_argument("--check", action="store_true")
     args = p.parse_args()

@@ -4,7 +4,7 @@ import json
 import os
 import re
 
-KINDS = ("video", "intro", "tap_letter", "read_aloud", "tones", "write", "pick_picture", "drag", "game", "goodgame")
+KINDS = ("video", "intro", "tap_letter", "read_aloud", "tones", "write", "pick_picture", "drag", "game", "tone_round", "goodgame")
 _KEY = re.compile(r"^\d\d[a-z]+$")
 _LINE = re.compile(r"^[A-Za-z0-9_]+$")
 

@@ -547,6 +547,11 @@ def build_game(ctx, i, step, name, next_path, first):
     return game_module(ctx, i, step).build(ctx, i, step, name, next_path, first)
 
 
+def build_tone_round(ctx, i, step, name, next_path, first):
+    import tone_round  # it builds on the pieces above
+    return tone_round.build(ctx, i, step, name, next_path, first)
+
+
 BUILDERS = {"game": build_game, "intro": build_intro, "tap_letter": build_tap_letter, "pick_picture": build_pick_picture,
             "read_aloud": build_read_aloud, "tones": build_tones, "write": build_write, "drag": build_drag,
-            "goodgame": build_goodgame}
+            "tone_round": build_tone_round, "goodgame": build_goodgame}

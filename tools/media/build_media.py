@@ -26,6 +26,7 @@ import os
 import re
 import sys
 import time
+import unicodedata
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -98,13 +99,34 @@ def spoken_forms(path, lines):
 
 
 def lesson_letter_clips(lesson):
-    """The letter sounds a lesson file's steps speak: the four tones of each tones step."""
+    """The letter sounds a lesson file's steps speak: the four tones of each tones step, each
+    syllable of a tone round."""
     out = []
     for step in lesson.get("steps", []):
         if isinstance(step, dict) and step.get("kind") == "tones":
             syllable = step.get("syllable", lesson.get("letter", ""))
             out += ["{}{}{}".format(speech.LETTER_PREFIX, syllable, t) for t in range(1, 5)]
+        if isinstance(step, dict) and step.get("kind") == "tone_round":
+            out += [speech.LETTER_PREFIX + round_syllable(s) for s in step.get("syllables", []) if isinstance(s, str)]
     return out
+
+
+_TONED = {c: (base, tone) for base, marks in (("a", "āáǎà"), ("e", "ēéěè"), ("i", "īíǐì"), ("o", "ōóǒò"),
+                                              ("u", "ūúǔù"), ("v", "ǖǘǚǜ")) for tone, c in enumerate(marks, 1)}
+
+
+def round_syllable(syllable):
+    """The letter sound of a tone round's syllable ("qù" -> "qv4", "yuè" -> "yue4"): v for ü, and for
+    the u after j, q, x of a spelled syllable."""
+    letters, tone = "", ""
+    for c in unicodedata.normalize("NFC", syllable):
+        base, t = _TONED.get(c, (c, None))
+        letters += base
+        tone = str(t) if t else tone
+    letters = letters.replace("ü", "v")
+    if letters not in speech.WHOLE_SYLLABLES:
+        letters = re.sub(r"^([jqx])u", r"\1v", letters)
+    return letters + tone
 
 
 def referenced_letters(assets):
