@@ -28,8 +28,8 @@ using shenmu::m09::tong;
 using shenmu::p08::chuizi_chongzi;
 
 namespace {
-// A catching step of a lesson: where it is, its tool (or chick) and insect container, the next
-// step (the closing rating: moving on to it opens the star screen over the step).
+// A catching step of a lesson: where it is, its tool (or chick) and insect container, and the
+// step after it (the tone round, at the scene's root).
 struct Game {
   const char* lesson;
   const char* step;
@@ -37,10 +37,10 @@ struct Game {
   const char* insects;
   const char* next;
 };
-const Game kHammer{"08p", "s8_game", "chuizi", "chongziAll", "goodgame"};
-const Game kSpray{"09m", "s9_game", "shachongji", "chongzi_All", "goodgame"};
-const Game kGun{"17h", "s8_game", "qiang", "chongzi_All", "goodgame"};
-const Game kChick{"18j", "s8_game", "ji", "chongzi_All", "goodgame"};
+const Game kHammer{"08p", "s8_game", "chuizi", "chongziAll", "s9_tone_round"};
+const Game kSpray{"09m", "s9_game", "shachongji", "chongzi_All", "s10_tone_round"};
+const Game kGun{"17h", "s8_game", "qiang", "chongzi_All", "s9_tone_round"};
+const Game kChick{"18j", "s8_game", "ji", "chongzi_All", "s9_tone_round"};
 }  // namespace
 
 class InitialsToolsTest : public AppFixture {
@@ -228,14 +228,14 @@ TEST_F(InitialsToolsTest, ACatchingStepEndsOnceItsContainerIsEmpty) {
     else
       tap(tool);
     step(2);
-    auto* next = find(std::string("lesson/") + g->next);
+    auto* next = find(g->next);
     ASSERT_FALSE(next->activeSelf());
     emptyOut(at(*g, g->insects));
     step(1);
     EXPECT_TRUE(next->activeSelf());
 
     show(*g, [&] { emptyOut(at(*g, g->insects)); });
-    EXPECT_TRUE(find(std::string("lesson/") + g->next)->activeSelf()) << "an empty container at the start";
+    EXPECT_TRUE(find(g->next)->activeSelf()) << "an empty container at the start";
   }
 }
 
