@@ -42,7 +42,7 @@ class GoodGame : public engine::Component {
   static constexpr double kMaxHoldWait = 5;  // a hold never released
 
  private:
-  bool counted_ = false;  // this scene's lesson was counted
+  bool counted_ = false;           // this scene's lesson was counted
   engine::RoutineHandle opening_;  // the star screen waiting to open
   int held_ = 0;
   engine::Routine openWhenLanded(std::string sceneName);

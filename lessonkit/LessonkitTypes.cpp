@@ -53,9 +53,7 @@ void registerLessonkitTypes(engine::TypeRegistry& r) {
       .field("game", &MKF::game)
       .method("GetMKF", &MKF::GetMKF)
       .method("gatmkf", &MKF::gatmkf);
-  r.add<GoodGame>("GoodGame")
-      .method("Add_hudong", &GoodGame::Add_hudong)
-      .method("Add_kaikou", &GoodGame::Add_kaikou);
+  r.add<GoodGame>("GoodGame").method("Add_hudong", &GoodGame::Add_hudong).method("Add_kaikou", &GoodGame::Add_kaikou);
   r.add<Timeline_>("_Timeline")
       .field("TgameObject", &Timeline_::TgameObject)
       .field("FgameObject", &Timeline_::FgameObject)

@@ -5,11 +5,11 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/ui/UiRaycaster.h"
-#include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/ui/Widgets.h"
 #include "lessonkit/drawController.h"
 #include "progress/PlayNum.h"
@@ -298,10 +298,17 @@ void Trace::update() {
       }
     } else if (trace_.tracing() && in.pointerHeld()) {
       switch (trace_.move(at)) {
-        case StrokeTrace::Result::Passed: d->playAnima(trace_.progress()); break;
-        case StrokeTrace::Result::Done: complete(); break;
-        case StrokeTrace::Result::Strayed: failed(); break;
-        default: break;
+        case StrokeTrace::Result::Passed:
+          d->playAnima(trace_.progress());
+          break;
+        case StrokeTrace::Result::Done:
+          complete();
+          break;
+        case StrokeTrace::Result::Strayed:
+          failed();
+          break;
+        default:
+          break;
       }
     } else if (trace_.tracing() && !in.pointerHeld()) {
       trace_.release();

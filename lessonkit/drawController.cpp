@@ -6,8 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Parse.h"
-#include "engine/resources/Resources.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Widgets.h"
 
 namespace pinyin {

@@ -11,8 +11,8 @@ namespace pinyin {
 
 class idlePrompt : public engine::Component {
  public:
-  std::shared_ptr<engine::AudioClip> clip;   // the instruction
-  engine::Ref<engine::SceneObject> pulse;    // the thing to touch (none: nothing pulses)
+  std::shared_ptr<engine::AudioClip> clip;  // the instruction
+  engine::Ref<engine::SceneObject> pulse;   // the thing to touch (none: nothing pulses)
   float idleSeconds = 8;
   int times = 3;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Drag helpers: the box drag (the object rides above the finger until it enters a target box;
-// dropped anywhere else it answers as a wrong answer and glides back home) and offset drags (the object keeps its grab offset, snaps back, and succeeds on contact).
+// dropped anywhere else it answers as a wrong answer and glides back home) and offset drags (the object keeps its grab
+// offset, snaps back, and succeeds on contact).
 #include <memory>
 
 #include "engine/anim/Timeline.h"
@@ -41,7 +42,7 @@ class iTouch : public engine::Component {
 
  private:
   void setChildSpeed(float speed);
-  engine::Vec3 home_;          // where the object was picked up
+  engine::Vec3 home_;  // where the object was picked up
   engine::Vec3 droppedAt_;
   bool held_ = false;
   double homeLeft_ = 0;

@@ -37,7 +37,8 @@ void wrongAnswer::update() {
   left_ -= world().time().deltaTime();
   if (left_ <= 0) return endShake();
   double t = kShakeSeconds - left_;
-  float angle = static_cast<float>(10 * (left_ / kShakeSeconds) * std::sin(t / kShakeSeconds * 4 * 2 * std::numbers::pi));
+  float angle =
+      static_cast<float>(10 * (left_ / kShakeSeconds) * std::sin(t / kShakeSeconds * 4 * 2 * std::numbers::pi));
   object().transform().setLocalEulerAngles({rest_.x, rest_.y, rest_.z + angle});
 }
 

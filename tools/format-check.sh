@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a C++ file differs from what clang-format (14, with .clang-format) makes of it.
-# Covers the folders below, which are formatted; the others are added once they pass.
+# Covers every C++ folder of the tree.
 # Usage: tools/format-check.sh [FOLDER...]   (default: the list below)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +10,7 @@ if [ -z "$format" ]; then
   exit 1
 fi
 folders=(
-  server tests/server engine host app content frame map net progress settings lessons tools fuzz bench
-  tests/window tests/engine tests/app tests/content tests/frame tests/map tests/net tests/progress tests/settings
-  tests/support tests/alloc tests/desktop tests/e2e
+  server engine host app content frame map net progress settings lessonkit lessons games tools fuzz bench tests
 )
 [ $# -gt 0 ] && folders=("$@")
 differ=0

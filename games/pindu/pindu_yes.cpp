@@ -58,7 +58,8 @@ bool pindu_yes::voicePlaying() const {
   const engine::SceneObject& self = object();
   if (firstPending_ || playing(self.parent()) || playing(self.child(0)) || playing(self.child(1))) return true;
   if (playing(Yes.get()) || playing(No.get())) return true;
-  return zi_Number >= 0 && static_cast<size_t>(zi_Number) < zi.size() && playing(zi[static_cast<size_t>(zi_Number)].get());
+  return zi_Number >= 0 && static_cast<size_t>(zi_Number) < zi.size() &&
+         playing(zi[static_cast<size_t>(zi_Number)].get());
 }
 
 void pindu_yes::onMouseDown() {

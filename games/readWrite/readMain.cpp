@@ -1,11 +1,11 @@
 #include "games/readWrite/readMain.h"
 
+#include "content/readDown.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
-#include "content/readDown.h"
 #include "games/readWrite/main.h"
 #include "games/readWrite/write/writePad.h"
 #include "lessonkit/microContrl.h"

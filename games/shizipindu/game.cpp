@@ -206,7 +206,7 @@ void game::cleanText() {
 
 void game::closeGame() {
   if (judging_) return;  // the feedback finishes first
-  ++round_;  // a build still under way stops
+  ++round_;              // a build still under way stops
   if (auto* box = pindu_text::_text.get()) {
     box->text.clear();
     box->shengdiao.clear();

@@ -402,9 +402,8 @@ TEST_F(PinduTest, TheStarScreenLeavesOutSpokenAnswers) {
 
 // Whole syllables are read as a whole, never spelled from tiles: no round asks for one.
 TEST_F(PinduTest, NoTargetIsAWholeSyllable) {
-  const std::set<std::string> whole = {"zhi", "chi", "shi", "ri", "zi",  "ci",   "si",  "yi",  "wu",
-                                       "yu",  "yv",  "ye",  "yue", "yve", "yuan", "yvan", "yin", "yun",
-                                       "yvn", "ying"};
+  const std::set<std::string> whole = {"zhi", "chi", "shi", "ri",  "zi",   "ci",   "si",  "yi",  "wu",  "yu",
+                                       "yv",  "ye",  "yue", "yve", "yuan", "yvan", "yin", "yun", "yvn", "ying"};
   int targets = 0;
   for (int r = 0; find(round(r)); ++r)
     for (auto& target : find(round(r) + "/Zi")->children()) {

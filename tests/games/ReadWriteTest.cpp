@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "content/readDown.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -13,7 +14,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
-#include "content/readDown.h"
 #include "frame/loadingMain.h"
 #include "games/readWrite/main.h"
 #include "games/readWrite/read/microCallback.h"
@@ -225,7 +225,7 @@ TEST_F(ReadWriteTest, MeterFollowsTheLevelAgainAfterAReadAloud) {
   step(1);
   ASSERT_TRUE(mic->isRecording);
   for (const char* r : {"72", "75", "80", "66", "75", "78"}) level(r);
-  EXPECT_EQ(mic->Micro_num, 6);  // the read-aloud hears the reports while it listens
+  EXPECT_EQ(mic->Micro_num, 6);                     // the read-aloud hears the reports while it listens
   EXPECT_NEAR(anim->normalizedTime(), 0.48, 1e-6);  // and the meter shows them meanwhile
   host_->clearCalls();
   advance(5.2);

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/render/TextRasterizer.h"
 #include "engine/core/World.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/ui/EventSystem.h"
 #include "frame/globalData.h"
 #include "frame/loadingMain.h"
@@ -53,8 +53,8 @@ TEST(ShiziWrongList, MatchesWholeEntries) {
 }
 
 // The first characters of the pictures panel, in order.
-const char* const FirstNames[] = {"m-a3",  "j-i1", "m-ao1", "n-iu2", "y-ang2", "g-ou3", "t-u4",
-                                  "l-ong2", "y-a1", "e2",    "w-a1",  "h-ou2",  "l-u4",  "h-u3",
+const char* const FirstNames[] = {"m-a3",   "j-i1",  "m-ao1", "n-iu2", "y-ang2", "g-ou3", "t-u4",
+                                  "l-ong2", "y-a1",  "e2",    "w-a1",  "h-ou2",  "l-u4",  "h-u3",
                                   "zh-u1",  "sh-e2", "sh-u3", "g-ui1", "yu2",    "ying1"};
 
 class ShiziTest : public AppFixture {
@@ -276,7 +276,7 @@ TEST_F(ShiziTest, GoIsIgnoredWhenEmptyDuringTheSoundOrFeedback) {
   step(1);
   EXPECT_TRUE(g()->error->activeSelf());
   g()->text->text = "mǎ";
-  g()->Go();  // during the feedback
+  g()->Go();         // during the feedback
   g()->closeGame();  // the feedback finishes first
   auto* hint = gamePart("hint");
   for (int i = 0; i < 4000 && !hint->activeSelf(); ++i) step(1);
@@ -386,8 +386,8 @@ TEST_F(ShiziTest, EveryLabelFitsItsPlace) {
   auto fits = [&](engine::SceneObject& o, const std::string& value) {
     auto* t = o.getComponent<engine::Text>();
     auto r = o.transform().rect();
-    const auto* mask = raster.render(value, t->fontSize, r.width >= t->fontSize ? static_cast<int>(r.width) : 0, 1,
-                                     t->font);
+    const auto* mask =
+        raster.render(value, t->fontSize, r.width >= t->fontSize ? static_cast<int>(r.width) : 0, 1, t->font);
     ASSERT_TRUE(mask) << value;
     // The inked part: the line box of a font is taller than its letters.
     int x0 = mask->width, x1 = -1, y0 = mask->height, y1 = -1;
@@ -432,9 +432,10 @@ TEST_F(ShiziTest, TheGameWindowKeepsItsPartsApart) {
     o->transform().worldCorners(c);
     return Box{name, c[0].x, c[0].y, c[2].x, c[2].y};
   };
-  std::vector<Box> parts{box("card", gamePart("zi")->child(0)), box("box", gamePart("Text")),
-                         box("hint", gamePart("hint")), box("error", gamePart("error")),
-                         box("Go", gamePart("Go")), box("clear", gamePart("clear")), box("close", gamePart("close"))};
+  std::vector<Box> parts{
+      box("card", gamePart("zi")->child(0)), box("box", gamePart("Text")), box("hint", gamePart("hint")),
+      box("error", gamePart("error")),       box("Go", gamePart("Go")),    box("clear", gamePart("clear")),
+      box("close", gamePart("close"))};
   for (int k = 1; k <= 4; ++k) parts.push_back(box("tone", gamePart("shengdiao" + std::to_string(k))));
   for (auto& h : gamePart("zimu")->children()) parts.push_back(box(h->name(), h->child(0)));
   for (size_t i = 0; i < parts.size(); ++i)
@@ -526,8 +527,8 @@ TEST_F(ShiziTest, TilesTakeFreeSlotsAndDistractorsStopAtFive) {
     int page;
     const char* name;
     std::set<std::string> tiles;
-  } cases[] = {{0, "m-a3", {"m", "a"}}, {0, "e2", {"e"}}, {1, "er3", {"er"}}, {1, "sh-u4", {"sh", "u"}},
-               {1, "yu3", {"yu"}}, {3, "si4", {"si"}}};
+  } cases[] = {{0, "m-a3", {"m", "a"}},   {0, "e2", {"e"}},   {1, "er3", {"er"}},
+               {1, "sh-u4", {"sh", "u"}}, {1, "yu3", {"yu"}}, {3, "si4", {"si"}}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     pick(button("zi", c.page, c.name));
@@ -547,8 +548,7 @@ TEST_F(ShiziTest, TilesTakeFreeSlotsAndDistractorsStopAtFive) {
     // No other tile is a piece of the answer (s, h and u for shu; y and u for yu).
     std::string joined;
     for (auto& t : c.tiles) joined += t;
-    for (auto& n : names)
-      EXPECT_TRUE(c.tiles.count(n) || joined.find(n) == std::string::npos) << n;
+    for (auto& n : names) EXPECT_TRUE(c.tiles.count(n) || joined.find(n) == std::string::npos) << n;
     answer(g()->correct);
   }
   // With a single tile template there is nothing to draw distractors from.

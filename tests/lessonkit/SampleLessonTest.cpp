@@ -1,10 +1,10 @@
 // The real sample lesson package, opened through the loading screen and driven step by step.
 #include <filesystem>
 
-#include "frame/loadingMain.h"
 #include "engine/input/Input.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/EventSystem.h"
+#include "frame/loadingMain.h"
 #include "lessonkit/touchControl.h"
 #include "progress/scoreMain.h"
 #include "support/AppFixture.h"

@@ -11,10 +11,10 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "frame/loadingMain.h"
+#include "lessonkit/StrokeGuide.h"
 #include "lessonkit/bihuamiaohong.h"
 #include "lessonkit/drawController.h"
 #include "lessonkit/huaxian.h"
-#include "lessonkit/StrokeGuide.h"
 #include "support/AppFixture.h"
 
 namespace pinyin::test {
@@ -200,8 +200,12 @@ TEST_F(TracingPageTest, StrokesThatGoWrongDoNotCountAndAreAskedForAgain) {
     int stroke;  // traced first, as asked, up to this one
     const char* how;
   };
-  for (Case c : {Case{"k", 1, "touch"}, {"t", 1, "backwards"}, {"e", 0, "off"}, {"u", 0, "across"},
-                 {"z", 0, "backwards"}, {"r", 1, "touch"}}) {
+  for (Case c : {Case{"k", 1, "touch"},
+                 {"t", 1, "backwards"},
+                 {"e", 0, "off"},
+                 {"u", 0, "across"},
+                 {"z", 0, "backwards"},
+                 {"r", 1, "touch"}}) {
     SCOPED_TRACE(std::string(c.key) + " " + c.how);
     log_->clear();
     auto* letter = openLetter(c.key);

@@ -46,9 +46,7 @@ class WritingTest : public AppFixture {
     step(2);
     ctrl->enAbeldDraw = true;
   }
-  drawOnclick* point(int stroke, int i) {
-    return ctrl->posiObjList[stroke]->child(i)->getComponent<drawOnclick>();
-  }
+  drawOnclick* point(int stroke, int i) { return ctrl->posiObjList[stroke]->child(i)->getComponent<drawOnclick>(); }
   void press(int stroke, int i) {
     point(stroke, i)->onMouseDown();
     point(stroke, i)->onMouseOver();

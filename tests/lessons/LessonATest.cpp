@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <set>
 
-#include "frame/loadingMain.h"
 #include "engine/anim/Animator.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Widgets.h"
+#include "frame/loadingMain.h"
 #include "lessonkit/GoodGame.h"
 #include "lessonkit/drawController.h"
 #include "lessonkit/microContrl.h"

@@ -225,8 +225,7 @@ struct FakeOutput {
                                       paused[next] = false;
                                       return next++;
                                     },
-                                    [this](int v) { stopped[v] = true; },
-                                    [this](int v, bool p) { paused[v] = p; },
+                                    [this](int v) { stopped[v] = true; }, [this](int v, bool p) { paused[v] = p; },
                                     [](int, float) {}});
   }
   // Voices sounding: started, not stopped, not paused.
@@ -328,11 +327,16 @@ struct Listen {
   int attempts;  // for a child who says nothing
 };
 const Listen kListens[] = {
-    {"01a", "step03_read", "", "a", true, 2},         {"02o", "o03_read", "", "o", true, 1},
-    {"02o", "o07_say", "", "o", false, 2},            {"03e", "e03_read", "", "e", true, 3},
-    {"03e", "e07_say", "", "e", false, 2},            {"04i", "i_read", "", "i", true, 1},
-    {"04i", "i04_basket", "ui/say", "letter", false, 2}, {"05u", "u_read", "", "u", true, 3},
-    {"05u", "u02_say", "", "letter", false, 2},       {"06v", "v06_say", "", "letter", false, 2},
+    {"01a", "step03_read", "", "a", true, 2},
+    {"02o", "o03_read", "", "o", true, 1},
+    {"02o", "o07_say", "", "o", false, 2},
+    {"03e", "e03_read", "", "e", true, 3},
+    {"03e", "e07_say", "", "e", false, 2},
+    {"04i", "i_read", "", "i", true, 1},
+    {"04i", "i04_basket", "ui/say", "letter", false, 2},
+    {"05u", "u_read", "", "u", true, 3},
+    {"05u", "u02_say", "", "letter", false, 2},
+    {"06v", "v06_say", "", "letter", false, 2},
 };
 // The writing steps: shown through the lesson's advance, or after the step before's game.
 const std::pair<const char*, const char*> kWritings[] = {

@@ -63,7 +63,7 @@ TEST_F(VowelLessonsTest, DirectRecordingGivesTwoWindowsOfFiveSeconds) {
     bool wholeNumbers;  // the u step
     std::vector<std::string> first, second;
     bool passed;
-    double movesOnAfter;  // seconds after the first window opens
+    double movesOnAfter;                  // seconds after the first window opens
     std::vector<std::string> early = {};  // before the window opens (the lesson still asking)
   } cases[] = {
       {"loud in the first window", false, {"50", "71"}, {}, true, 5 + 1},

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -161,7 +161,8 @@ TEST(LessonBuilder, ToneRoundSyllablesAreTaughtAndMarkable) {
 
 TEST(LessonBuilder, EveryLessonIsRecordedUnderItsCurrentInputs) {
   // A changed lesson must get a new version, or apps holding the old package keep it.
-  std::string cmd = "python3 '" + kBuilder.string() + "' --lessons '" + (kAssets / "lessons").string() + "' --check 2>&1";
+  std::string cmd =
+      "python3 '" + kBuilder.string() + "' --lessons '" + (kAssets / "lessons").string() + "' --check 2>&1";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_TRUE(p);

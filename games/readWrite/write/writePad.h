@@ -29,13 +29,13 @@ bool followsStroke(const std::vector<engine::Vec2>& drawn, const std::vector<eng
 
 class writePad : public engine::Component {
  public:
-  engine::Ref<engine::SceneObject> area;     // the picture written over; its rect is the writing area
-  engine::Ref<engine::SceneObject> pen;      // template of one ink line (a LineRenderer)
-  engine::Ref<engine::SceneObject> strokes;  // where the ink lines go
-  engine::Ref<engine::SceneObject> guide;    // the next stroke's dots
-  engine::Ref<engine::SceneObject> done;     // shown once the letter is written
+  engine::Ref<engine::SceneObject> area;                   // the picture written over; its rect is the writing area
+  engine::Ref<engine::SceneObject> pen;                    // template of one ink line (a LineRenderer)
+  engine::Ref<engine::SceneObject> strokes;                // where the ink lines go
+  engine::Ref<engine::SceneObject> guide;                  // the next stroke's dots
+  engine::Ref<engine::SceneObject> done;                   // shown once the letter is written
   engine::Ref<engine::SceneObject> voiceGood, voiceAgain;  // audio sources
-  float tolerance = 0.3f;                    // in x-heights
+  float tolerance = 0.3f;                                  // in x-heights
 
   // Writing starts over on a letter ("a", "zh"; "v" for ü).
   void showLetter(const std::string& key);
