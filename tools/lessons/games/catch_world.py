@@ -8,30 +8,12 @@ World units are 100 px; the view is 19.2 x 10.8 around the origin, so a UI point
 import steps
 from steps import curve, enter, idle_check, said, sway
 from vowel_common import animator, call, canvas, prompt_components, ref, state
+from games.world import backdrop, sprite  # noqa: F401 (the games take them from here)
 
 TAP_SOUND = "framwork/Sound_effect/pinyin_tap"
 SPRAY_SOUND = "framwork/Sound_effect/pinyin_page"   # a soft hiss
 INSECT_SIZE = 1.4       # an insect's collider, world units (its picture is 1.5 x 128 px = 192 px)
 INSECT_SCALE = 1.5
-
-
-def sprite(name, picture, x=0, y=0, scale=1.0, order=0, flip=False, color=None, active=True):
-    r = {"type": "SpriteRenderer", "sprite": picture, "sortingOrder": order}
-    if flip:
-        r["flipX"] = True
-    if color:
-        r["color"] = color
-    o = {"name": name, "transform": {"position": [x, y, 0], "scale": [scale, scale, 1]}, "components": [r]}
-    if not active:
-        o["active"] = False
-    return o
-
-
-def backdrop():
-    """Sky, far hills and near grass as world pictures, behind everything."""
-    return {"name": "scene", "children": [sprite("sky", "art/scenes/sky", order=-100),
-                                          sprite("hills", "art/scenes/hills", 0, -2.4, order=-99),
-                                          sprite("grass", "art/scenes/grass", 0, -3.6, order=-98)]}
 
 
 def insect(ctx, i, name, picture, x, y, comps=()):

@@ -8,27 +8,11 @@ A picture of 128 px at scale 1 is 1.28 units wide.
 import steps
 from steps import GAP, cheer, curve, enter, hint, said, sparkles, sway
 from vowel_common import animator, call, canvas, ref, state
+from games.world import backdrop, sprite  # noqa: F401 (the games take them from here)
 
 TAP_SOUND = "framwork/Sound_effect/pinyin_tap"
 CHIME = "framwork/Sound_effect/pinyin_chime"
 PICTURE_PX = 128
-
-
-def sprite(name, picture, x=0, y=0, scale=1.0, order=0, color=None, active=True):
-    r = {"type": "SpriteRenderer", "sprite": picture, "sortingOrder": order}
-    if color:
-        r["color"] = color
-    o = {"name": name, "transform": {"position": [x, y, 0], "scale": [scale, scale, 1]}, "components": [r]}
-    if not active:
-        o["active"] = False
-    return o
-
-
-def backdrop():
-    """Sky, far hills and near grass as world pictures, behind everything."""
-    return {"name": "scene", "children": [sprite("sky", "art/scenes/sky", order=-100),
-                                          sprite("hills", "art/scenes/hills", 0, -2.4, order=-99),
-                                          sprite("grass", "art/scenes/grass", 0, -3.6, order=-98)]}
 
 
 def thing(name, picture, x, y, px, comps=(), collider=None, root_scale=1.0, order=5, extra=()):
