@@ -30,6 +30,20 @@ def aim(name, x, y):
     return {"name": name, "transform": {"position": [round(x, 3), round(y, 3), 0]}}
 
 
+def insects_and_aims(ctx, i, step, default, spots, offset, container="chongzi_All"):
+    """The step's insects ("insects", two to as many as there are spots) at their spots, and for
+    each the point `offset` from it where the tool stands to reach it. Returns (pictures, the
+    insect container, the aims)."""
+    pictures = step.get("insects", default)
+    if not 2 <= len(pictures) <= len(spots):
+        ctx.lesson.fail('"insects": two to {} insect pictures'.format(len(spots)), step=i)
+    insects, aims = [], []
+    for pic, (x, y) in zip(pictures, spots):
+        insects.append(insect(ctx, i, pic, pic, x, y))
+        aims.append(aim("aim_" + pic, x + offset[0], y + offset[1]))
+    return pictures, {"name": container, "children": insects}, {"name": "aims", "children": aims}
+
+
 def overlay():
     """The canvas above the world: the mascot and her voice, in UI pixels."""
     return {"name": "ui", "rect": steps.full(), "components": [canvas(1)], "children": [

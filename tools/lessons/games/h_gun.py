@@ -45,17 +45,9 @@ def gun(ctx, i, step, path, next_path):
 
 def build(ctx, i, step, name, next_path, first):
     path = name
-    pictures = step.get("insects", ["beetle", "bug", "ladybird"])
-    if not 2 <= len(pictures) <= len(SPOTS):
-        ctx.lesson.fail('"insects": two to four insect pictures', step=i)
-    insects, aims = [], []
-    for k, pic in enumerate(pictures):
-        x, y = SPOTS[k]
-        insects.append(cw.insect(ctx, i, pic, pic, x, y))
-        # The water's ray starts 0.3 above the gun's point and goes 2 to the right.
-        aims.append(cw.aim("aim_" + pic, x - 1.9, y - 0.3))
-    kids = [{"name": "chongzi_All", "children": insects}, {"name": "aims", "children": aims},
-            gun(ctx, i, step, path, next_path)]
+    # The water's ray starts 0.3 above the gun's point and goes 2 to the right.
+    pictures, insects, aims = cw.insects_and_aims(ctx, i, step, ["beetle", "bug", "ladybird"], SPOTS, (-1.9, -0.3))
+    kids = [insects, aims, gun(ctx, i, step, path, next_path)]
     entering = ["qiang"] + ["chongzi_All/" + p for p in pictures]
     g = path + "/qiang"
     obj = cw.world_step(ctx, i, step, name, next_path, first, kids, g + "/hint", entering,

@@ -47,17 +47,9 @@ def spray(ctx, i, step, path, next_path):
 
 def build(ctx, i, step, name, next_path, first):
     path = name
-    pictures = step.get("insects", ["mosquito", "fly", "ladybird"])
-    if not 2 <= len(pictures) <= len(SPOTS):
-        ctx.lesson.fail('"insects": two to four insect pictures', step=i)
-    insects, aims = [], []
-    for k, pic in enumerate(pictures):
-        x, y = SPOTS[k]
-        insects.append(cw.insect(ctx, i, pic, pic, x, y))
-        # The cloud's ray starts 0.4 right of and 0.9 above the spray and goes 1.8 to the right.
-        aims.append(cw.aim("aim_" + pic, x - 1.3, y - 0.9))
-    kids = [{"name": "chongzi_All", "children": insects}, {"name": "aims", "children": aims},
-            spray(ctx, i, step, path, next_path)]
+    # The cloud's ray starts 0.4 right of and 0.9 above the spray and goes 1.8 to the right.
+    pictures, insects, aims = cw.insects_and_aims(ctx, i, step, ["mosquito", "fly", "ladybird"], SPOTS, (-1.3, -0.9))
+    kids = [insects, aims, spray(ctx, i, step, path, next_path)]
     entering = ["shachongji"] + ["chongzi_All/" + p for p in pictures]
     s = path + "/shachongji"
     obj = cw.world_step(ctx, i, step, name, next_path, first, kids, s + "/hint", entering)

@@ -38,18 +38,11 @@ def hammer(ctx, i, step, path, next_path):
 
 def build(ctx, i, step, name, next_path, first):
     path = name
-    pictures = step.get("insects", ["bug", "ant", "beetle"])
-    if not 2 <= len(pictures) <= len(SPOTS):
-        ctx.lesson.fail('"insects": two to four insect pictures', step=i)
-    tool = hammer(ctx, i, step, path, next_path)
-    insects, aims = [], []
-    for k, pic in enumerate(pictures):
-        x, y = SPOTS[k]
-        insects.append(cw.insect(ctx, i, pic, pic, x, y))
-        # The rays start 0.9 to 0.5 below the handle end and go 2 to the right: the insect's
-        # middle is hit from 1.2 to its left, 0.7 below.
-        aims.append(cw.aim("aim_" + pic, x - 1.2, y + 0.7))
-    kids = [{"name": "chongziAll", "children": insects}, {"name": "aims", "children": aims}, tool]
+    # The rays start 0.9 to 0.5 below the handle end and go 2 to the right: the insect's middle
+    # is hit from 1.2 to its left, 0.7 below.
+    pictures, insects, aims = cw.insects_and_aims(ctx, i, step, ["bug", "ant", "beetle"], SPOTS, (-1.2, 0.7),
+                                                  container="chongziAll")
+    kids = [insects, aims, hammer(ctx, i, step, path, next_path)]
     entering = ["chuizi"] + ["chongziAll/" + p for p in pictures]
     h = path + "/chuizi"
     obj = cw.world_step(ctx, i, step, name, next_path, first, kids, h + "/hint", entering)
