@@ -3,15 +3,8 @@
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "lessonkit/GoodGame.h"
-#include "progress/scoreMain.h"
 
 namespace pinyin::kit {
-
-void starAndCount() {
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
-}
 
 bool CatchStep::update(float dt, const engine::SceneObject* container, engine::SceneObject* from,
                        engine::SceneObject* to) {

@@ -7,9 +7,6 @@
 
 namespace pinyin::kit {
 
-// One success of a touch game: a star to the bar and an interaction counted.
-void starAndCount();
-
 struct CatchStep {
   FallingInsect fall;
   bool done = false;  // moved on already

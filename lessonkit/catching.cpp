@@ -9,6 +9,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "lessonkit/GoodGame.h"
+#include "progress/scoreMain.h"
 
 namespace pinyin::kit {
 
@@ -66,6 +67,11 @@ bool PerScene::firstIn(const engine::SceneObject& object) {
   if (serial == seen) return false;
   seen = serial;
   return true;
+}
+
+void starAndCount() {
+  if (auto* bar = scoreMain::instance.get()) bar->createXing();
+  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
 }
 
 void moveOn(engine::SceneObject* from, engine::SceneObject* to) {

@@ -75,6 +75,9 @@ struct PerScene {
   bool firstIn(const engine::SceneObject& object);
 };
 
+// One success of a touch game: a star to the bar and an interaction counted.
+void starAndCount();
+
 // Moving on from one step to the next: hides `from` and shows `to`; when `to` is the closing
 // rating ("goodgame") the lesson is finished and counted instead of hiding `from`.
 void moveOn(engine::SceneObject* from, engine::SceneObject* to);

@@ -4,16 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
-#include "lessonkit/GoodGame.h"
-#include "progress/scoreMain.h"
+#include "lessonkit/catching.h"
 
 namespace pinyin::shenmu::b07 {
 
 namespace {
-void starAndCount() {
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
-}
 // Moves p towards target by at most step; true once it stands there.
 bool stepTowards(engine::Transform& t, engine::Vec3 target, float step) {
   engine::Vec3 p = t.position();
@@ -100,7 +95,7 @@ void ChongZi::onMouseUpAsButton() {
   if (!Dianji || !bird || !bird->free()) return;
   Dianji = false;
   bird->flyTo(object());
-  starAndCount();
+  kit::starAndCount();
 }
 
 void ChongZi::onTriggerEnter2D(engine::Collider2D& other) {
@@ -112,7 +107,7 @@ void ChongZi::onTriggerEnter2D(engine::Collider2D& other) {
 
 void sm_b_Tong::GameObjectNext() {
   kit::moveOn(FgameObject.get(), TgameObject.get());
-  starAndCount();
+  kit::starAndCount();
 }
 
 }  // namespace pinyin::shenmu::b07

@@ -2,9 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "lessonkit/GoodGame.h"
 #include "lessonkit/catching.h"
-#include "progress/scoreMain.h"
 
 namespace pinyin::shenmu::d11 {
 
@@ -13,8 +11,7 @@ void dianji::start() { FgameObject = object().parent(); }
 void dianji::tapped() {
   if (!DianJi) return;
   DianJi = false;
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
+  kit::starAndCount();
   if (auto* a = object().getComponent<engine::Animator>()) a->setBool("dianji", true);
   if (auto* s = object().getComponent<engine::AudioSource>()) s->play();
   invokeLater(kMoveOnSeconds, [this] { kit::moveOn(FgameObject.get(), TgameObject.get()); });

@@ -3,8 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
-#include "lessonkit/GoodGame.h"
-#include "progress/scoreMain.h"
+#include "lessonkit/catching.h"
 
 namespace pinyin::pindu::shenmu::f10 {
 
@@ -74,8 +73,7 @@ void sm_f_chongzi::start() {
 void sm_f_chongzi::onTriggerEnter2D(engine::Collider2D& other) {
   if (other.object().name() != "sm_f_futou" || fall_.falling()) return;
   if (auto* c = object().getComponent<engine::CircleCollider2D>()) c->setEnabled(false);
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
+  kit::starAndCount();
   fall_.take(&object());
 }
 

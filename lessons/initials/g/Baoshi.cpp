@@ -6,18 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
-#include "lessonkit/GoodGame.h"
 #include "lessonkit/LessonSteps.h"
-#include "progress/scoreMain.h"
+#include "lessonkit/catching.h"
 
 namespace pinyin::shenmu::g15 {
-
-namespace {
-void star() {
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
-}
-}  // namespace
 
 void Baoshi::start() {
   if (!luzi)
@@ -30,7 +22,7 @@ void Baoshi::goTimeline() {
   if (auto* t = PlayableDirector.get()) t->play();
   Timeline_::Stop_key = false;
   move = true;
-  star();
+  kit::starAndCount();
 }
 
 void Baoshi::onMouseDown() {

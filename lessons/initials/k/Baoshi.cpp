@@ -4,19 +4,11 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
-#include "lessonkit/GoodGame.h"
 #include "lessonkit/LessonSteps.h"
+#include "lessonkit/catching.h"
 #include "lessons/initials/k/Timeline_way.h"
-#include "progress/scoreMain.h"
 
 namespace pinyin::shenmu::k16 {
-
-namespace {
-void star() {
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
-}
-}  // namespace
 
 void Baoshi::start() {
   Ps = transform().position();
@@ -28,7 +20,7 @@ void Baoshi::start() {
 void Baoshi::onMouseUpAsButton() {
   if (!Timeline_way::BaoshiOn) return;
   Timeline_way::BaoshiOn = false;
-  star();
+  kit::starAndCount();
   if (auto* a = anim.get()) a->setBool("dianji", true);
   Timeline_::Stop_key = false;
   if (auto* t = PlayableDirector.get()) t->play();
@@ -51,7 +43,7 @@ void Baoshi::onMouseUp() {
 void Baoshi::touched(engine::Collider2D& other) {
   if (!Timeline_way::LuziOn || flying_ || arrived_ || other.object().name() != kFurnace) return;
   Timeline_way::LuziOn = false;
-  star();
+  kit::starAndCount();
   Timeline_way::TuoDong = false;
   Timeline_::Stop_key = false;
   flying_ = true;

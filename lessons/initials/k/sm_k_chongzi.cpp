@@ -4,10 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
-#include "lessonkit/GoodGame.h"
+#include "lessonkit/catching.h"
 #include "lessons/initials/k/kMain.h"
 #include "lessons/initials/k/sm_k_qingwa.h"
-#include "progress/scoreMain.h"
 
 namespace pinyin::shenmu::k16 {
 
@@ -31,8 +30,7 @@ void sm_k_chongzi::tapped() {
   sm_k_qingwa::StartChongzi = false;
   DianJi = false;
   main->thisName = object().name();
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
+  kit::starAndCount();
   if (auto* a = frog->anim.get()) {
     a->setBool("idle", false);
     a->setBool(chi, true);

@@ -4,9 +4,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "lessonkit/GoodGame.h"
+#include "lessonkit/catching.h"
 #include "lessons/initials/q/jingling.h"
-#include "progress/scoreMain.h"
 
 namespace pinyin::shenmu::q19 {
 
@@ -43,8 +42,7 @@ void qiqiu::onTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void qiqiu::changeAnimator() {
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
+  kit::starAndCount();
   if (auto* elf = jingling::instance.get()) elf->caught(chongzi.get());
   world().destroy(&object());
 }

@@ -1,8 +1,7 @@
 #include "lessons/initials/w/hp.h"
 
 #include "engine/platform/Log.h"
-#include "lessonkit/GoodGame.h"
-#include "progress/scoreMain.h"
+#include "lessonkit/catching.h"
 
 namespace pinyin::shenmu::w29 {
 
@@ -32,8 +31,7 @@ void hp::touched(engine::Collider2D& other) {
   TuoDong = false;
   if (auto* t = PlayableDirector.get()) t->play();
   engine::Log::info("碰撞");
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
+  kit::starAndCount();
 }
 
 }  // namespace pinyin::shenmu::w29

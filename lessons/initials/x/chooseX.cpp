@@ -4,8 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
-#include "lessonkit/GoodGame.h"
-#include "progress/scoreMain.h"
+#include "lessonkit/catching.h"
 
 namespace pinyin::shenmu::x20 {
 
@@ -48,8 +47,7 @@ void chooseX::onMouseUp() {
 }
 
 void chooseX::right() {
-  if (auto* bar = scoreMain::instance.get()) bar->createXing();
-  if (auto* c = GoodGame::instance.get()) c->Add_hudong();
+  kit::starAndCount();
   if (auto* parent = object().parent()) parent->setActive(false);
   if (auto* t = PlayableDirector.get()) t->play();
 }
